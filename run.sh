@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the program and starts it in an installation directory:
+# the one given as argument, or the ready installation the build produces
+# (build/drive/TALV16, with build/drive as the drive that holds \AEAT\200,
+# \D2_2016 and \TALV15).
+set -euo pipefail
+cd "$(dirname "$0")"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"${JOBS:-2}" --target talv16 installation >/dev/null
+dir="${1:-build/drive/TALV16}"
+program="$PWD/build/src/talv16"
+cd "$dir"
+exec "$program"
