@@ -1,0 +1,59 @@
+// Text forms of values: how numbers, masked values and dates become text on
+// screen, in entry fields and in every printed page or output file.
+//
+// These rules fix the bytes of every output file, so they are exact:
+// rounding is half away from zero with a correction of one unit in the last
+// place, masks follow the classic picture rules, dates read two-digit years
+// in the window 1920-2019.
+#ifndef TALVERA_SHELL_TEXT_FORMS_H_
+#define TALVERA_SHELL_TEXT_FORMS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/date.h"
+
+namespace talvera {
+
+// ROUND(x, d): x scaled by 10^d, 0.5 added (subtracted when negative), the
+// result multiplied by 1 + 2^-52, truncated toward zero and scaled back.
+double Round(double x, int decimals);
+
+// STR(x, w, d): x rounded to d decimals, right-aligned in w characters;
+// w asterisks when it does not fit.
+std::string Str(double x, int width, int decimals = 0);
+
+// A number shown without a mask: right-aligned with two decimals, as computed
+// results are displayed.
+std::string StrDefault(double x);
+
+// A number through a numeric mask ("99,999,999.99", "999", "#"...): digit
+// positions "9" and "#", thousands separator "," shown only with a digit on
+// its left, decimal point "."; a negative value takes "-" left of its first
+// digit; a value that does not fit shows asterisks in the digit and separator
+// positions with the point kept.
+std::string Transform(double x, std::string_view mask);
+
+// A text through a text mask: "!" upper-cases its character, "X" any
+// character, "9" a digit, "#" a digit, space or sign; the function "@!"
+// upper-cases the whole value.  The result has the mask's length (the
+// value's own length for "@!").
+std::string TransformText(std::string_view text, std::string_view mask);
+
+// True when `ch` may be typed at a position whose mask character is `pic`.
+bool PictureAccepts(char pic, uint8_t ch);
+// The character stored when `ch` is typed at a `pic` position ("!" upper-cases).
+uint8_t PictureApply(char pic, uint8_t ch);
+
+// "dd-mm-yy", or "dd-mm-yyyy" with the century; "  -  -  " for a blank date.
+std::string Dtoc(Date d, bool century = false);
+// Reads "dd-mm-yy" (window 1920-2019) or "dd-mm-yyyy"; blank for an empty or
+// impossible date.
+Date Ctod(std::string_view text);
+// Logical values print as "T" or "F".
+inline std::string LogicalText(bool b) { return b ? "T" : "F"; }
+
+}  // namespace talvera
+
+#endif  // TALVERA_SHELL_TEXT_FORMS_H_
