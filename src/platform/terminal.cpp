@@ -79,15 +79,14 @@ Key Terminal::WaitKey() {
     if (!keys_.empty()) {
       const Key key = keys_.front();
       keys_.pop_front();
-      if (!too_small_) return key;
-      // Nobody sees the screen: the key is dropped, but it may come from a
-      // terminal that grew without telling (no SIGWINCH handler).
-      if (BigEnough()) resized_ = true;
-      continue;
+      return key;
     }
     const bool partial = !input_.empty();
     const Event event = WaitForInput(partial ? options_.escape_timeout_ms : -1);
     DecodeInput(event == Event::kTimeout);
+    // A terminal that grew without a SIGWINCH (no handler) is noticed at the
+    // next key.
+    if (too_small_ && event == Event::kInput && BigEnough()) resized_ = true;
   }
 }
 
@@ -98,7 +97,6 @@ bool Terminal::KeyPending() {
     const Event event = WaitForInput(options_.escape_timeout_ms);
     DecodeInput(event == Event::kTimeout);
   }
-  if (too_small_) keys_.clear();
   return resized_ || !keys_.empty();
 }
 
@@ -132,7 +130,8 @@ void Terminal::DecodeInput(bool at_end) {
   while (!input_.empty()) {
     const DecodedKey decoded = DecodeKey(input_, at_end);
     if (decoded.result == DecodeResult::kNeedMore) return;
-    if (decoded.result == DecodeResult::kAccepted) keys_.push_back(decoded.key);
+    // While the size message shows, nobody sees what a key would do.
+    if (decoded.result == DecodeResult::kAccepted && !too_small_) keys_.push_back(decoded.key);
     input_.erase(0, decoded.length);
   }
 }
