@@ -23,9 +23,9 @@ constexpr talvera::Attr kTitle = MakeAttr(1, 7);   // blue on white
 // A box drawn with the frame characters "╔═╗║╝═╚║" and filled with `fill`.
 void DrawBox(Screen& s, int top, int left, int bottom, int right, uint8_t fill) {
   s.Fill(top, left, bottom, right, fill, kTitle);
-  const std::string side(right - left - 1, '\xCD');  // ═
-  s.Put(top, left, "\xC9" + side + "\xBB", kTitle);      // ╔═╗
-  s.Put(bottom, left, "\xC8" + side + "\xBC", kTitle);   // ╚═╝
+  const std::string side(right - left - 1, '\xCD');     // ═
+  s.Put(top, left, "\xC9" + side + "\xBB", kTitle);     // ╔═╗
+  s.Put(bottom, left, "\xC8" + side + "\xBC", kTitle);  // ╚═╝
   for (int row = top + 1; row < bottom; ++row) {
     s.Put(row, left, "\xBA", kTitle);   // ║
     s.Put(row, right, "\xBA", kTitle);  // ║

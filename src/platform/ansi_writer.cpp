@@ -32,11 +32,16 @@ int MonochromeRendition(Attr attr) {
 // block, which no terminal draws, becomes a blinking block.
 int DecscusrValue(CursorShape shape) {
   switch (shape) {
-    case CursorShape::kUnderline: return 4;  // steady underline
-    case CursorShape::kLowerHalf: return 3;  // blinking underline
-    case CursorShape::kBlock: return 2;      // steady block
-    case CursorShape::kUpperHalf: return 1;  // blinking block
-    case CursorShape::kHidden: break;
+    case CursorShape::kUnderline:
+      return 4;  // steady underline
+    case CursorShape::kLowerHalf:
+      return 3;  // blinking underline
+    case CursorShape::kBlock:
+      return 2;  // steady block
+    case CursorShape::kUpperHalf:
+      return 1;  // blinking block
+    case CursorShape::kHidden:
+      break;
   }
   return 0;
 }
@@ -45,11 +50,16 @@ int DecscusrValue(CursorShape shape) {
 // two thirds (the nearest to an upper half it has), 6 full block.
 int LinuxCursorValue(CursorShape shape) {
   switch (shape) {
-    case CursorShape::kUnderline: return 2;
-    case CursorShape::kLowerHalf: return 4;
-    case CursorShape::kBlock: return 6;
-    case CursorShape::kUpperHalf: return 5;
-    case CursorShape::kHidden: break;
+    case CursorShape::kUnderline:
+      return 2;
+    case CursorShape::kLowerHalf:
+      return 4;
+    case CursorShape::kBlock:
+      return 6;
+    case CursorShape::kUpperHalf:
+      return 5;
+    case CursorShape::kHidden:
+      break;
   }
   return 0;
 }
@@ -109,8 +119,9 @@ AnsiDialect DialectForTerm(const char* term) {
   AnsiDialect dialect;
   const std::string_view name = term == nullptr ? "" : term;
   const bool mono_suffix = name.size() > 2 && name.substr(name.size() - 2) == "-m";
-  dialect.colour = !(name.empty() || name == "dumb" || name.find("mono") != std::string_view::npos ||
-                     mono_suffix || IsMonochromeDecTerminal(name));
+  dialect.colour =
+      !(name.empty() || name == "dumb" || name.find("mono") != std::string_view::npos ||
+        mono_suffix || IsMonochromeDecTerminal(name));
   dialect.linux_console = name == "linux" || StartsWith(name, "linux-");
   return dialect;
 }

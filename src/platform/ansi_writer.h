@@ -73,11 +73,11 @@ class AnsiWriter {
   void SetCursorShape(CursorShape shape, std::string* out);
 
   AnsiDialect dialect_;
-  Screen shown_;        // the cells the terminal shows, when valid_
+  Screen shown_;  // the cells the terminal shows, when valid_
   bool valid_ = false;
-  int row_ = -1;        // where the terminal's cursor stands; -1 unknown
+  int row_ = -1;  // where the terminal's cursor stands; -1 unknown
   int col_ = -1;
-  int fg_ = -1;         // colours in effect; -1 unknown
+  int fg_ = -1;  // colours in effect; -1 unknown
   int bg_ = -1;
   int rendition_ = -1;  // monochrome rendition in effect; -1 unknown
   int visible_ = -1;    // cursor: 1 shown, 0 hidden, -1 unknown

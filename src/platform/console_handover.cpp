@@ -58,7 +58,8 @@ void CopySequence(std::string_view from, Sequence* to) {
 // An unlinked, close-on-exec temporary file for standard error.
 int OpenCaptureFile() {
   const char* dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/talv16-err-XXXXXX";
+  std::string path =
+      std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/talv16-err-XXXXXX";
   const int fd = mkstemp(path.data());
   if (fd < 0) return -1;
   unlink(path.c_str());

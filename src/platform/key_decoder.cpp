@@ -90,11 +90,16 @@ bool HasCtrl(const Sequence& seq) {
 
 Key ArrowKey(char final, bool ctrl) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return ctrl ? kCtrlRight : kRight;
-    case 'D': return ctrl ? kCtrlLeft : kLeft;
-    default: return kNoKey;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return ctrl ? kCtrlRight : kRight;
+    case 'D':
+      return ctrl ? kCtrlLeft : kLeft;
+    default:
+      return kNoKey;
   }
 }
 
@@ -102,16 +107,37 @@ Key ArrowKey(char final, bool ctrl) {
 // "CSI n $" with Shift, "CSI n @" with both).
 Key TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return kHome;  // 7: rxvt
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return kEnd;  // 8: rxvt
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return kF1 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + (n - 17);
-    case 23: case 24: return kF1 + 10 + (n - 23);
-    default: return kNoKey;
+    case 1:
+    case 7:
+      return kHome;  // 7: rxvt
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;  // 8: rxvt
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return kF1 + (n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return kF1 + 5 + (n - 17);
+    case 23:
+    case 24:
+      return kF1 + 10 + (n - 23);
+    default:
+      return kNoKey;
   }
 }
 
@@ -119,18 +145,34 @@ Key CsiKey(const Sequence& seq) {
   if (seq.odd) return kNoKey;
   const int first = Param(seq, 0, 1);
   switch (seq.final) {
-    case 'A': case 'B': case 'C': case 'D':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
       return first == 1 ? ArrowKey(seq.final, HasCtrl(seq)) : kNoKey;
-    case 'a': case 'b': case 'c': case 'd':  // rxvt Shift+arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt Shift+arrows
       return seq.count == 0 ? ArrowKey(static_cast<char>(seq.final - 'a' + 'A'), false) : kNoKey;
-    case 'H': return first == 1 ? kHome : kNoKey;
-    case 'F': return first == 1 ? kEnd : kNoKey;
-    case 'Z': return kShiftTab;
-    case 'P': case 'Q': case 'R': case 'S':  // xterm F1-F4 with modifiers
+    case 'H':
+      return first == 1 ? kHome : kNoKey;
+    case 'F':
+      return first == 1 ? kEnd : kNoKey;
+    case 'Z':
+      return kShiftTab;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':  // xterm F1-F4 with modifiers
       return first == 1 ? kF1 + (seq.final - 'P') : kNoKey;
-    case '~': case '^': case '$': case '@':
+    case '~':
+    case '^':
+    case '$':
+    case '@':
       return TildeKey(seq.count == 0 ? 0 : seq.params[0]);
-    default: return kNoKey;
+    default:
+      return kNoKey;
   }
 }
 
@@ -219,12 +261,20 @@ DecodedKey DecodeUtf8Character(std::string_view bytes, bool at_end) {
 DecodedKey DecodeKey(std::string_view bytes, bool at_end) {
   const auto b = static_cast<uint8_t>(bytes[0]);
   switch (b) {
-    case '\r': case '\n': return Accept(kEnter, 1);
-    case '\t': return Accept(kTab, 1);
-    case 0x7F: case 0x08: return Accept(kBackspace, 1);
-    case kEscByte: return DecodeEscape(bytes, at_end);
-    case 0x00: return Reject(1);  // Ctrl+Space on most terminals
-    default: break;
+    case '\r':
+    case '\n':
+      return Accept(kEnter, 1);
+    case '\t':
+      return Accept(kTab, 1);
+    case 0x7F:
+    case 0x08:
+      return Accept(kBackspace, 1);
+    case kEscByte:
+      return DecodeEscape(bytes, at_end);
+    case 0x00:
+      return Reject(1);  // Ctrl+Space on most terminals
+    default:
+      break;
   }
   if (b < 0x80) return Accept(b, 1);
   return DecodeUtf8Character(bytes, at_end);

@@ -102,12 +102,12 @@ class Terminal final : public KeySource, public Display {
   bool armed_ = false;
   AnsiWriter writer_;
   std::unique_ptr<SignalGuard> guard_;
-  std::string input_;      // bytes read but not yet decoded
-  std::deque<Key> keys_;   // keys decoded but not yet taken
-  bool resized_ = false;   // kResize is owed to the caller
+  std::string input_;     // bytes read but not yet decoded
+  std::deque<Key> keys_;  // keys decoded but not yet taken
+  bool resized_ = false;  // kResize is owed to the caller
   bool suspended_ = false;
   bool too_small_ = false;  // the size message is showing
-  int rows_ = 0;           // the size at the last Present
+  int rows_ = 0;            // the size at the last Present
   int cols_ = 0;
   bool shape_noted_ = false;
 };

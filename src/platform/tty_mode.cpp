@@ -66,7 +66,8 @@ Status OpenControllingTerminal(int* in_fd, int* out_fd, bool* owned) {
 }
 
 bool SameTerminal(int fd_a, int fd_b) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (!isatty(fd_a) || !isatty(fd_b)) return false;
   if (fstat(fd_a, &a) != 0 || fstat(fd_b, &b) != 0) return false;
   return a.st_rdev == b.st_rdev;

@@ -23,8 +23,8 @@ size_t Count(std::string_view haystack, std::string_view needle) {
 Screen FramedScreen() {
   Screen s;
   s.Clear(kNormal);
-  s.Fill(2, 0, 24, 79, 0xB0, kTitle);                       // ░
-  s.Put(2, 0, "\xC9" + std::string(78, '\xCD') + "\xBB", kTitle);  // ╔═╗
+  s.Fill(2, 0, 24, 79, 0xB0, kTitle);                               // ░
+  s.Put(2, 0, "\xC9" + std::string(78, '\xCD') + "\xBB", kTitle);   // ╔═╗
   s.Put(24, 0, "\xC8" + std::string(78, '\xCD') + "\xBC", kTitle);  // ╚═╝
   for (int row = 3; row < 24; ++row) {
     s.Put(row, 0, "\xBA", kTitle);   // ║
@@ -87,12 +87,18 @@ TEST(AnsiWriter, ShouldMapPcColoursToAnsiOrder) {
     const char* what;
   };
   const ColourCase kCases[] = {
-      {0, "30", "40", "black"},          {1, "34", "44", "blue"},
-      {2, "32", "42", "green"},          {3, "36", "46", "cyan"},
-      {4, "31", "41", "red"},            {5, "35", "45", "magenta"},
-      {6, "33", "43", "brown"},          {7, "37", "47", "white (light grey)"},
-      {8, "90", "100", "dark grey"},     {9, "94", "104", "bright blue"},
-      {12, "91", "101", "bright red"},   {14, "93", "103", "yellow"},
+      {0, "30", "40", "black"},
+      {1, "34", "44", "blue"},
+      {2, "32", "42", "green"},
+      {3, "36", "46", "cyan"},
+      {4, "31", "41", "red"},
+      {5, "35", "45", "magenta"},
+      {6, "33", "43", "brown"},
+      {7, "37", "47", "white (light grey)"},
+      {8, "90", "100", "dark grey"},
+      {9, "94", "104", "bright blue"},
+      {12, "91", "101", "bright red"},
+      {14, "93", "103", "yellow"},
       {15, "97", "107", "bright white"},
   };
   for (const ColourCase& c : kCases) {
@@ -103,7 +109,8 @@ TEST(AnsiWriter, ShouldMapPcColoursToAnsiOrder) {
     s.Put(0, 0, "x", MakeAttr(c.pc, c.pc));
     std::string out;
     writer.Render(s, &out);
-    EXPECT_NE(out.find("\x1b[" + std::string(c.fg) + ";" + c.bg + "m"), std::string::npos) << out.substr(0, 40);
+    EXPECT_NE(out.find("\x1b[" + std::string(c.fg) + ";" + c.bg + "m"), std::string::npos)
+        << out.substr(0, 40);
   }
 }
 
@@ -111,10 +118,10 @@ TEST(AnsiWriter, ShouldShowMonochromeRenditionsWithoutColour) {
   AnsiWriter writer(AnsiDialect{.colour = false});
   Screen s;
   s.Clear(MakeAttr(7, 0));
-  s.Put(0, 0, "A", MakeAttr(0, 7));    // black on white: reverse
-  s.Put(0, 1, "B", MakeAttr(15, 0));   // bright white: bold
-  s.Put(0, 2, "C", MakeAttr(14, 9));   // yellow on bright blue: both
-  s.Put(0, 3, "D", MakeAttr(7, 0));    // normal
+  s.Put(0, 0, "A", MakeAttr(0, 7));   // black on white: reverse
+  s.Put(0, 1, "B", MakeAttr(15, 0));  // bright white: bold
+  s.Put(0, 2, "C", MakeAttr(14, 9));  // yellow on bright blue: both
+  s.Put(0, 3, "D", MakeAttr(7, 0));   // normal
   std::string out;
   writer.Render(s, &out);
   EXPECT_NE(out.find("\x1b[0;7mA\x1b[0;1mB\x1b[0;1;7mC\x1b[0mD"), std::string::npos);
@@ -122,7 +129,8 @@ TEST(AnsiWriter, ShouldShowMonochromeRenditionsWithoutColour) {
     const size_t end = out.find_first_of("mHJlhq", pos + 2);
     if (out[end] != 'm') continue;
     const std::string sgr = out.substr(pos, end + 1 - pos);
-    EXPECT_TRUE(sgr == "\x1b[0m" || sgr == "\x1b[0;1m" || sgr == "\x1b[0;7m" || sgr == "\x1b[0;1;7m")
+    EXPECT_TRUE(sgr == "\x1b[0m" || sgr == "\x1b[0;1m" || sgr == "\x1b[0;7m" ||
+                sgr == "\x1b[0;1;7m")
         << "no colour codes, but " << sgr.substr(1);
   }
 }
@@ -134,14 +142,10 @@ TEST(AnsiWriter, ShouldSetCursorShapesAndHideTheCursor) {
     const char* sequence;
   };
   const ShapeCase kCases[] = {
-      {CursorShape::kUnderline, false, "\x1b[4 q"},
-      {CursorShape::kLowerHalf, false, "\x1b[3 q"},
-      {CursorShape::kBlock, false, "\x1b[2 q"},
-      {CursorShape::kUpperHalf, false, "\x1b[1 q"},
-      {CursorShape::kUnderline, true, "\x1b[?2c"},
-      {CursorShape::kLowerHalf, true, "\x1b[?4c"},
-      {CursorShape::kBlock, true, "\x1b[?6c"},
-      {CursorShape::kUpperHalf, true, "\x1b[?5c"},
+      {CursorShape::kUnderline, false, "\x1b[4 q"}, {CursorShape::kLowerHalf, false, "\x1b[3 q"},
+      {CursorShape::kBlock, false, "\x1b[2 q"},     {CursorShape::kUpperHalf, false, "\x1b[1 q"},
+      {CursorShape::kUnderline, true, "\x1b[?2c"},  {CursorShape::kLowerHalf, true, "\x1b[?4c"},
+      {CursorShape::kBlock, true, "\x1b[?6c"},      {CursorShape::kUpperHalf, true, "\x1b[?5c"},
   };
   for (const ShapeCase& c : kCases) {
     SCOPED_TRACE(c.sequence + 2);
@@ -216,14 +220,12 @@ TEST(AnsiDialect, ShouldTellColourTerminalsFromMonochromeOnes) {
     bool linux_console;
   };
   const TermCase kCases[] = {
-      {nullptr, false, false},       {"", false, false},
-      {"dumb", false, false},        {"xterm-mono", false, false},
-      {"vt100", false, false},       {"vt220", false, false},
-      {"vt100-am", false, false},    {"wy50-m", false, false},
-      {"xterm", true, false},        {"xterm-256color", true, false},
-      {"screen", true, false},       {"tmux-256color", true, false},
-      {"rxvt-unicode", true, false}, {"linux", true, true},
-      {"vt1000", true, false},       {"ansi", true, false},
+      {nullptr, false, false},         {"", false, false},       {"dumb", false, false},
+      {"xterm-mono", false, false},    {"vt100", false, false},  {"vt220", false, false},
+      {"vt100-am", false, false},      {"wy50-m", false, false}, {"xterm", true, false},
+      {"xterm-256color", true, false}, {"screen", true, false},  {"tmux-256color", true, false},
+      {"rxvt-unicode", true, false},   {"linux", true, true},    {"vt1000", true, false},
+      {"ansi", true, false},
   };
   for (const TermCase& c : kCases) {
     SCOPED_TRACE(c.term ? c.term : "(unset)");

@@ -154,14 +154,14 @@ TEST(KeyDecoder, ShouldDecodeWholeKeyPresses) {
 
 TEST(KeyDecoder, ShouldAskForMoreOnlyWhileASequenceCanStillGrow) {
   const char* const kPrefixes[] = {
-      "\x1b",         // lone ESC, maybe the start of a sequence
-      "\x1b[",        // CSI introducer
-      "\x1b[1;5",     // xterm modifier pending
-      "\x1b[[",       // Linux console function key
-      "\x1bO",        // SS3 introducer
-      "\x1b\x1b",     // Alt+ESC sequence start, or two Esc presses
-      "\xc3",         // first byte of a two-byte UTF-8 character
-      "\xe2\x82",     // two bytes of a three-byte character
+      "\x1b",      // lone ESC, maybe the start of a sequence
+      "\x1b[",     // CSI introducer
+      "\x1b[1;5",  // xterm modifier pending
+      "\x1b[[",    // Linux console function key
+      "\x1bO",     // SS3 introducer
+      "\x1b\x1b",  // Alt+ESC sequence start, or two Esc presses
+      "\xc3",      // first byte of a two-byte UTF-8 character
+      "\xe2\x82",  // two bytes of a three-byte character
   };
   for (const char* prefix : kPrefixes) {
     SCOPED_TRACE(Printable(prefix));
@@ -211,7 +211,10 @@ TEST(KeyDecoder, ShouldJoinSplitReadsAndSeparateRunsOfKeys) {
       {{"\x1b[", "\x1b[B"}, {kDown}, "a cut sequence dropped, the next one kept"},
       {{"\x1b[1"}, {}, "an incomplete sequence is never typed as text"},
       {{"a\xc3"}, {'a'}, "a UTF-8 character cut short at the end"},
-      {{"\xc3" "a"}, {'a'}, "a bad continuation byte does not swallow the next key"},
+      {{"\xc3"
+        "a"},
+       {'a'},
+       "a bad continuation byte does not swallow the next key"},
       {{"\x1b[12345678901234567890123456789012345A", "b"}, {'b'}, "an endless sequence"},
   };
   for (const ChunkCase& c : kCases) {

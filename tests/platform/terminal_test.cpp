@@ -3,6 +3,7 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -11,8 +12,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
@@ -26,7 +25,7 @@ using std::chrono::steady_clock;
 
 const std::string kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 const std::string kLeaveTail = "\x1b[?25h\x1b[?7h\x1b[?1049l";
-const std::string kShade = "\xe2\x96\x91";  // ░
+const std::string kShade = "\xe2\x96\x91";    // ░
 constexpr size_t kShadedCells = 23 * 80 - 3;  // rows 2-24 but for "╔═╗"
 
 size_t Count(std::string_view haystack, std::string_view needle) {
@@ -46,7 +45,7 @@ bool SameMode(const termios& a, const termios& b) {
 Screen ShadedScreen() {
   Screen s;
   s.Clear(MakeAttr(0, 7));
-  s.Fill(2, 0, 24, 79, 0xB0, MakeAttr(1, 7));  // ░ blue on white
+  s.Fill(2, 0, 24, 79, 0xB0, MakeAttr(1, 7));   // ░ blue on white
   s.Put(2, 0, "\xC9\xCD\xBB", MakeAttr(1, 7));  // ╔═╗
   s.SetCursor(23, 18);
   return s;
@@ -184,7 +183,11 @@ TEST_F(PtyTerminalTest, ShouldSendTheWholeScreenThenOnlyTheChangedCell) {
 
 TEST_F(PtyTerminalTest, ShouldReadKeysTypedOnTheTerminal) {
   auto terminal = Open();
-  Type("\x1b[A" "\xc3\xb1" "\r" "\x1b[6~");
+  Type(
+      "\x1b[A"
+      "\xc3\xb1"
+      "\r"
+      "\x1b[6~");
   EXPECT_EQ(KeyName(terminal->WaitKey()), "Up");
   EXPECT_EQ(terminal->WaitKey(), 0xA4) << "ñ in code page 850";
   EXPECT_EQ(KeyName(terminal->WaitKey()), "Enter");
