@@ -106,39 +106,12 @@ Key ArrowKey(char final, bool ctrl) {
 // The VT220 editing and function keys "CSI n ~" (rxvt: "CSI n ^" with Ctrl,
 // "CSI n $" with Shift, "CSI n @" with both).
 Key TildeKey(int n) {
-  switch (n) {
-    case 1:
-    case 7:
-      return kHome;  // 7: rxvt
-    case 2:
-      return kIns;
-    case 3:
-      return kDel;
-    case 4:
-    case 8:
-      return kEnd;  // 8: rxvt
-    case 5:
-      return kPgUp;
-    case 6:
-      return kPgDn;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return kF1 + (n - 11);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return kF1 + 5 + (n - 17);
-    case 23:
-    case 24:
-      return kF1 + 10 + (n - 23);
-    default:
-      return kNoKey;
-  }
+  if (n >= 11 && n <= 15) return kF1 + (n - 11);       // F1-F5
+  if (n >= 17 && n <= 21) return kF1 + 5 + (n - 17);   // F6-F10
+  if (n == 23 || n == 24) return kF1 + 10 + (n - 23);  // F11, F12
+  // 1-6 VT220 (1 and 4 also tmux, screen and the Linux console), 7-8 rxvt.
+  constexpr Key kEditing[] = {kNoKey, kHome, kIns, kDel, kEnd, kPgUp, kPgDn, kHome, kEnd};
+  return n >= 1 && n <= 8 ? kEditing[n] : kNoKey;
 }
 
 Key CsiKey(const Sequence& seq) {

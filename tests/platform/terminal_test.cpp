@@ -153,6 +153,9 @@ TEST_F(PtyTerminalTest, ShouldTakeTheTerminalAndGiveItBackUnchanged) {
   EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u) << "Enter arrives as CR, Ctrl+S is a key";
   EXPECT_EQ(Drain(kEnter), kEnter);
 
+  terminal->Bell();
+  EXPECT_EQ(Drain("\a"), "\a");
+
   Screen s = ShadedScreen();
   s.set_cursor_shape(CursorShape::kBlock);
   terminal->Present(s);
