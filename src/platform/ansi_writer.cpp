@@ -139,6 +139,9 @@ std::string_view AnsiWriter::EnterSequence() { return "\x1b[?1049h\x1b[?7l\x1b[?
 std::string AnsiWriter::LeaveSequence(bool reset_cursor_shape) const {
   std::string out = "\x1b[0m";
   if (reset_cursor_shape) out += dialect_.linux_console ? "\x1b[?0c" : "\x1b[0 q";
+  // The Linux console has no alternate screen: clear the program's screen
+  // so that the shell does not write over it.
+  if (dialect_.linux_console) out += "\x1b[H\x1b[2J";
   out += "\x1b[?25h\x1b[?7h\x1b[?1049l";
   return out;
 }

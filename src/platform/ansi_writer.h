@@ -58,8 +58,9 @@ class AnsiWriter {
   static std::string_view EnterSequence();
 
   // Bytes that undo EnterSequence: default colours, cursor shown, automatic
-  // wrap on, main screen back; with `reset_cursor_shape` also the terminal's
-  // default cursor shape.
+  // wrap on, main screen back (the Linux console, which has no alternate
+  // screen, is cleared instead); with `reset_cursor_shape` also the
+  // terminal's default cursor shape.
   std::string LeaveSequence(bool reset_cursor_shape) const;
 
  private:

@@ -211,6 +211,9 @@ TEST(AnsiWriter, ShouldLeaveWithoutTouchingTheCursorShapeItNeverSet) {
   AnsiWriter writer(AnsiDialect{});
   EXPECT_EQ(writer.LeaveSequence(false), "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l");
   EXPECT_EQ(AnsiWriter::EnterSequence(), "\x1b[?1049h\x1b[?7l\x1b[?25l");
+  AnsiWriter linux_console(AnsiDialect{.colour = true, .linux_console = true});
+  EXPECT_EQ(linux_console.LeaveSequence(false), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l")
+      << "no alternate screen there: the program's screen is cleared";
 }
 
 TEST(AnsiDialect, ShouldTellColourTerminalsFromMonochromeOnes) {
