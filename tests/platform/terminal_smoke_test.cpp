@@ -1,0 +1,197 @@
+// The real program in a real terminal: TALVERA_PROGRAM runs in a tmux pane
+// of 80 x 25, keys are typed into it and the pane is read back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "support/tmux_session.h"
+
+namespace talvera {
+namespace {
+
+using testing::TmuxSession;
+
+const std::string kProgram = TALVERA_PROGRAM;
+const std::string kPrompt = "prompt> ";       // a captured pane drops the trailing space
+const std::string kShade = "\xe2\x96\x91";    // ░
+const std::string kTopLeft = "\xe2\x95\x94";  // ╔
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// "╔══...══╗", "╚══...══╝": the top and bottom lines of the main frame.
+const std::string kFrameTop = kTopLeft + Repeat("\xe2\x95\x90", 78) + "\xe2\x95\x97";
+const std::string kFrameBottom = "\xe2\x95\x9a" + Repeat("\xe2\x95\x90", 78) + "\xe2\x95\x9d";
+
+class TerminalSmokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    std::string pattern = (std::filesystem::temp_directory_path() / "talv16-smoke-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // Starts an interactive shell with a known prompt and waits for it.
+  void StartShell(TmuxSession& tmux) {
+    ASSERT_TRUE(tmux.Start("env -u ENV PS1='" + kPrompt + "' /bin/sh -i", 80, 25, dir_));
+    ASSERT_TRUE(tmux.WaitFor("prompt>")) << tmux.Capture();
+  }
+
+  // Types a command line into the shell.
+  void Command(TmuxSession& tmux, const std::string& line) {
+    ASSERT_TRUE(tmux.SendText(line));
+    ASSERT_TRUE(tmux.SendKey("Enter"));
+  }
+
+  // The shell prompt is back after the program, the terminal mode is the one
+  // saved in before.txt, and nothing of the program's screen is left.
+  void ExpectShellBackUnchanged(TmuxSession& tmux) {
+    // S''AME prints SAME: the typed line itself does not match.
+    Command(tmux, "echo rc=$?; stty -g | cmp -s - before.txt && echo S''AME");
+    std::string pane;
+    EXPECT_TRUE(tmux.WaitFor("\nSAME", TmuxSession::kDefaultWait, &pane))
+        << "terminal mode not restored:\n"
+        << pane;
+    EXPECT_EQ(pane.find(kShade), std::string::npos) << pane;
+    EXPECT_EQ(pane.find(kTopLeft), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("OPCION"), std::string::npos) << pane;
+    EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag}"), "0 1")
+        << "main screen back, cursor shown";
+  }
+
+  std::string dir_;
+};
+
+TEST_F(TerminalSmokeTest, ShouldDrawTheFrameEchoAKeyAndGiveTheShellBack) {
+  TmuxSession tmux;
+  StartShell(tmux);
+  Command(tmux, "stty -g > before.txt; " + kProgram);
+  std::string pane;
+  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+
+  const std::vector<std::string> rows = tmux.Rows();
+  ASSERT_EQ(rows.size(), 25u) << pane;
+  EXPECT_EQ(rows[2], kFrameTop);
+  EXPECT_EQ(rows[3], "\xe2\x95\x91" + Repeat(kShade, 32) + " TALVERA-16 " + Repeat(kShade, 34) +
+                         "\xe2\x95\x91")
+      << "title centred on the shaded band";
+  EXPECT_EQ(rows[12], "\xe2\x95\x91" + Repeat(kShade, 78) + "\xe2\x95\x91");
+  EXPECT_EQ(rows[23], "\xe2\x95\x91   \xc2\xbf OPCION ?   [ ]  [-] Salir" + std::string(48, ' ') +
+                          "\xe2\x95\x91");
+  EXPECT_EQ(rows[24], kFrameBottom);
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}"), "1 1 18,23")
+      << "alternate screen, cursor in the answer field";
+  const std::string colours = tmux.Capture(/*colours=*/true);
+  EXPECT_NE(colours.find("\x1b[34m"), std::string::npos) << "blue frame";
+  EXPECT_NE(colours.find("\x1b[47m"), std::string::npos) << "on white";
+
+  ASSERT_TRUE(tmux.SendText("\xc3\xb1"));  // ñ
+  EXPECT_TRUE(tmux.WaitFor("[\xc3\xb1]", TmuxSession::kDefaultWait, &pane))
+      << "the typed key in the answer field:\n"
+      << pane;
+  ASSERT_TRUE(tmux.SendKey("Up"));
+  ASSERT_TRUE(tmux.SendText("7"));
+  EXPECT_TRUE(tmux.WaitFor("[7]", TmuxSession::kDefaultWait, &pane)) << pane;
+
+  ASSERT_TRUE(tmux.SendText("-"));
+  EXPECT_TRUE(
+      tmux.WaitUntil([](const std::string& p) { return p.find("OPCION") == std::string::npos; },
+                     TmuxSession::kDefaultWait, &pane))
+      << pane;
+  ExpectShellBackUnchanged(tmux);
+  EXPECT_TRUE(tmux.WaitFor("rc=0")) << "the program ended normally";
+}
+
+TEST_F(TerminalSmokeTest, ShouldAskForABiggerWindowUntilItGrows) {
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start(kProgram, 60, 20, dir_));
+  std::string pane;
+  ASSERT_TRUE(tmux.WaitFor(Terminal::kSizeMessage, TmuxSession::kDefaultWait, &pane)) << pane;
+  EXPECT_EQ(pane.find(kShade), std::string::npos) << "no broken screen:\n" << pane;
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
+
+  ASSERT_TRUE(tmux.Resize(80, 25));
+  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  EXPECT_EQ(tmux.Rows().at(2), kFrameTop);
+  EXPECT_EQ(pane.find("ventana"), std::string::npos) << "message gone:\n" << pane;
+
+  ASSERT_TRUE(tmux.Resize(100, 30));
+  ASSERT_TRUE(tmux.WaitUntil(
+      [](const std::string& p) { return p.find(kFrameBottom) != std::string::npos; }));
+  const std::vector<std::string> rows = tmux.Rows();
+  ASSERT_GE(rows.size(), 25u);
+  EXPECT_EQ(rows[2], kFrameTop) << "top-left corner of a bigger window";
+  EXPECT_EQ(rows[24], kFrameBottom);
+
+  ASSERT_TRUE(tmux.SendText("-"));
+  const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kDefaultWait;
+  while (tmux.Running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(tmux.Running()) << "the program ended on -";
+}
+
+TEST_F(TerminalSmokeTest, ShouldGiveTheTerminalBackWhenKilled) {
+  TmuxSession tmux;
+  StartShell(tmux);
+  Command(tmux, "stty -g > before.txt; /bin/sh -c 'echo $$ > pid.txt; exec " + kProgram + "'");
+  std::string pane;
+  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  pid_t pid = 0;
+  std::ifstream(std::filesystem::path(dir_) / "pid.txt") >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(tmux.WaitUntil([](const std::string& p) {
+    return p.find("OPCION") == std::string::npos;
+  })) << tmux.Capture();
+  ExpectShellBackUnchanged(tmux);
+  EXPECT_TRUE(tmux.WaitFor("rc=143")) << "ended by SIGTERM itself";
+}
+
+TEST_F(TerminalSmokeTest, ShouldGiveTheTerminalBackWhileStopped) {
+  TmuxSession tmux;
+  StartShell(tmux);
+  Command(tmux, "stty -g > before.txt; /bin/sh -c 'echo $$ > pid.txt; exec " + kProgram + "'");
+  std::string pane;
+  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  pid_t pid = 0;
+  std::ifstream(std::filesystem::path(dir_) / "pid.txt") >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  ASSERT_TRUE(tmux.WaitUntil([](const std::string& p) {
+    return p.find("OPCION") == std::string::npos;
+  })) << tmux.Capture();
+  Command(tmux, "stty -g | cmp -s - before.txt && echo STOP''PED");
+  EXPECT_TRUE(tmux.WaitFor("\nSTOPPED", TmuxSession::kDefaultWait, &pane))
+      << "cooked mode while stopped:\n"
+      << pane;
+
+  Command(tmux, "fg");
+  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  EXPECT_EQ(tmux.Rows().at(2), kFrameTop) << "redrawn whole";
+  ASSERT_TRUE(tmux.SendText("5"));
+  EXPECT_TRUE(tmux.WaitFor("[5]", TmuxSession::kDefaultWait, &pane)) << "raw keys again:\n" << pane;
+  ASSERT_TRUE(tmux.SendText("-"));
+  ASSERT_TRUE(
+      tmux.WaitUntil([](const std::string& p) { return p.find("OPCION") == std::string::npos; }));
+  ExpectShellBackUnchanged(tmux);
+}
+
+}  // namespace
+}  // namespace talvera
