@@ -18,7 +18,9 @@ bool IsKeyChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
 }
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 std::string_view TrimRight(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');
@@ -79,10 +81,10 @@ class TextsParser {
   std::vector<TextRecord>* records_;
   int line_number_ = 0;
   Entry entry_ = Entry::kNone;
-  int entry_line_ = 0;       // line of the current entry's "===" or "@@@"
-  int entry_lines_ = 0;      // body lines (or run lines) read so far
-  std::string clave_;        // CLAVE of the current entry's records
-  bool in_sequence_ = false;  // a "NO" block may follow
+  int entry_line_ = 0;               // line of the current entry's "===" or "@@@"
+  int entry_lines_ = 0;              // body lines (or run lines) read so far
+  std::string clave_;                // CLAVE of the current entry's records
+  bool in_sequence_ = false;         // a "NO" block may follow
   std::map<std::string, int> keys_;  // every key used, with its line
 };
 

@@ -65,8 +65,7 @@ TEST(TextsSource, ShouldAcceptWindowsLineEndsAndAByteOrderMark) {
 }
 
 TEST(TextsSource, ShouldAcceptLinesOfExactly78Characters) {
-  std::string source = Block("EC", std::string(78, 'T'), 16) + "|" + std::string(78, 'x') +
-                       "   \n";
+  std::string source = Block("EC", std::string(78, 'T'), 16) + "|" + std::string(78, 'x') + "   \n";
   const auto records = ParseOk(source);
   ASSERT_EQ(records.size(), static_cast<size_t>(kTextBlockRecords));
   EXPECT_EQ(records.back().texto.size(), 78u);
@@ -85,8 +84,7 @@ TEST(TextsSource, ShouldReportEachFaultWithItsLine) {
       {"body line too long", "=== B  | T\n|" + std::string(79, 'x') + "\n" + body17, 2,
        "at most 78"},
       {"title too long", "=== B  | " + std::string(79, 'x') + "\n" + body17, 1, "at most 78"},
-      {"too few body lines", "# c\n" + Block("B ", "T", 16) + Block("PE", "T"), 2,
-       "16 body lines"},
+      {"too few body lines", "# c\n" + Block("B ", "T", 16) + Block("PE", "T"), 2, "16 body lines"},
       {"too few at the end", Block("B ", "T", 3), 1, "3 body lines"},
       {"too many body lines", Block("B ", "T", 18), 19, "more than 17"},
       {"key of one character", "=== B | T\n" + body17, 1, "two characters"},
@@ -126,7 +124,7 @@ TEST(TextsSource, ShouldFindBlocksAsThePageDrawerDoes) {
   EXPECT_EQ(FindTextBlock(records, "B ", 2), 2u * kTextBlockRecords);
   EXPECT_FALSE(FindTextBlock(records, "PE", 1).has_value());  // would run off the end
   EXPECT_FALSE(FindTextBlock(records, "I ").has_value());
-  EXPECT_FALSE(FindTextBlock(records, "pe").has_value());      // a run is not a block
+  EXPECT_FALSE(FindTextBlock(records, "pe").has_value());  // a run is not a block
   EXPECT_FALSE(FindTextBlock(records, "B ", -1).has_value());
 }
 
@@ -135,7 +133,6 @@ TEST(TextsSource, ShouldReportAMissingFile) {
   Status s = ReadTextsSource("/nonexistent/soctexto.txt", &records);
   EXPECT_TRUE(s.IsNotFound()) << s.ToString();
 }
-
 
 // ---------------------------------------------------------------------------
 // The delivered texts (data/soctexto.txt).
@@ -232,8 +229,8 @@ struct PageLayout {
   std::vector<Heading> headings;  // rows captioned by column headings
 };
 
-void Add(std::vector<Cell>* cells, std::initializer_list<int> rows,
-         std::initializer_list<int> cols, int width, Kind kind) {
+void Add(std::vector<Cell>* cells, std::initializer_list<int> rows, std::initializer_list<int> cols,
+         int width, Kind kind) {
   for (int row : rows) {
     for (int col : cols) cells->push_back({row, col, width, kind});
   }
@@ -284,8 +281,13 @@ std::vector<Cell> EquityPage(bool totals_block) {
 }
 
 std::vector<Cell> IdentificationPage3() {
-  std::vector<Cell> cells = {{6, 24, 1}, {6, 26, 33, Kind::kText}, {6, 47, 18, Kind::kText},
-                             {16, 70, 8}, {17, 77, 1}, {20, 2, 64}, {21, 2, 64}};
+  std::vector<Cell> cells = {{6, 24, 1},
+                             {6, 26, 33, Kind::kText},
+                             {6, 47, 18, Kind::kText},
+                             {16, 70, 8},
+                             {17, 77, 1},
+                             {20, 2, 64},
+                             {21, 2, 64}};
   Add(&cells, {7, 8, 9, 10, 12, 13}, {24}, 1, Kind::kField);
   Add(&cells, {7, 8, 9, 10, 11, 12, 13}, {50, 76}, 1, Kind::kField);
   Add(&cells, {16, 17}, {10, 17, 24, 35, 42, 49, 56}, 6, Kind::kField);
@@ -300,8 +302,8 @@ std::vector<Cell> DistributionPage() {
 }
 
 std::vector<Cell> TaxSummaryPage() {
-  std::vector<Cell> cells = {{6, 26, 33, Kind::kText}, {6, 48, 18, Kind::kText},
-                             {10, 58, 2, Kind::kValue}};
+  std::vector<Cell> cells = {
+      {6, 26, 33, Kind::kText}, {6, 48, 18, Kind::kText}, {10, 58, 2, Kind::kValue}};
   Add(&cells, {8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20}, {48}, 12, Kind::kValue);
   Add(&cells, {16, 17, 18, 19, 20}, {63}, 12, Kind::kValue);
   return cells;
@@ -316,39 +318,64 @@ std::vector<Cell> AccountsSummaryPage() {
 
 std::vector<PageLayout> Layouts() {
   std::vector<PageLayout> pages = {
-      {"identification 1", "I ", 0,
-       {{6, 24, 20}, {7, 24, 20}, {8, 24, 5}, {6, 69, 8}, {7, 69, 8}, {8, 72, 1},
-        {9, 69, 4}, {12, 2, 10}, {12, 13, 35}, {15, 2, 2}, {15, 9, 30}, {15, 40, 3},
-        {15, 48, 2}, {15, 54, 2}, {15, 60, 2}, {15, 67, 10}, {18, 2, 25}, {18, 29, 20},
-        {18, 51, 5}, {21, 37, 6}, {21, 45, 6}, {21, 53, 8}},
+      {"identification 1",
+       "I ",
+       0,
+       {{6, 24, 20}, {7, 24, 20}, {8, 24, 5},   {6, 69, 8},   {7, 69, 8},  {8, 72, 1},
+        {9, 69, 4},  {12, 2, 10}, {12, 13, 35}, {15, 2, 2},   {15, 9, 30}, {15, 40, 3},
+        {15, 48, 2}, {15, 54, 2}, {15, 60, 2},  {15, 67, 10}, {18, 2, 25}, {18, 29, 20},
+        {18, 51, 5}, {21, 37, 6}, {21, 45, 6},  {21, 53, 8}},
        {{12, 11}, {15, 14}, {18, 17}}},
       {"identification 2 (activities)", "I ", 1, ListPage({{2, 50}, {68, 6}}), ListHeadings()},
       {"identification 3", "I ", 2, IdentificationPage3(), {{20, 19}, {21, 19}}},
       {"identification 4 (persons)", "I ", 3,
        ListPage({{2, 10}, {13, 35}, {56, 1}, {60, 1}, {64, 1}, {68, 1}, {72, 1}, {76, 1}}),
        ListHeadings()},
-      {"balance 1", "B ", 0,
-       AmountPage({8, 9, 10, 11, 13, 14, 16, 17}, {6, 7, 12, 15, 19, 20, 21}), {}},
-      {"balance 2", "B ", 1,
-       AmountPage({7, 8, 11, 14, 15, 16, 17}, {6, 10, 12, 13, 19, 20, 21}), {}},
+      {"balance 1",
+       "B ",
+       0,
+       AmountPage({8, 9, 10, 11, 13, 14, 16, 17}, {6, 7, 12, 15, 19, 20, 21}),
+       {}},
+      {"balance 2",
+       "B ",
+       1,
+       AmountPage({7, 8, 11, 14, 15, 16, 17}, {6, 10, 12, 13, 19, 20, 21}),
+       {}},
       {"balance 3", "B ", 2, AmountPage({8, 9, 11, 12, 13, 14}, {6, 7, 10, 19, 20, 21}), {}},
-      {"balance 4", "B ", 3,
-       AmountPage({9, 10, 11, 13, 14, 15}, {6, 7, 8, 12, 19, 20, 21}), {}},
+      {"balance 4", "B ", 3, AmountPage({9, 10, 11, 13, 14, 15}, {6, 7, 8, 12, 19, 20, 21}), {}},
       // Row 11 shows the result of the year, taken from the profit and loss account.
       {"balance 5", "B ", 4, AmountPage({8, 9, 10, 12, 13, 14}, {6, 7, 11, 19, 20, 21}), {}},
-      {"balance 6", "B ", 5,
-       AmountPage({7, 9, 10, 11, 12, 13, 14, 15, 16}, {6, 8, 19, 20, 21}), {}},
-      {"balance 7", "B ", 6,
-       AmountPage({7, 9, 10, 11, 12, 14, 15, 16, 17, 18}, {6, 8, 13, 19, 20, 21}), {}},
-      {"profit and loss 1", "PE", 0,
-       AmountPage({6, 7, 8, 10, 11, 12, 13, 14, 15, 18, 19, 20}, {9, 16, 17, 21}), {}},
-      {"profit and loss 2", "PE", 1,
-       AmountPage({8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {7, 21}), {}},
+      {"balance 6",
+       "B ",
+       5,
+       AmountPage({7, 9, 10, 11, 12, 13, 14, 15, 16}, {6, 8, 19, 20, 21}),
+       {}},
+      {"balance 7",
+       "B ",
+       6,
+       AmountPage({7, 9, 10, 11, 12, 14, 15, 16, 17, 18}, {6, 8, 13, 19, 20, 21}),
+       {}},
+      {"profit and loss 1",
+       "PE",
+       0,
+       AmountPage({6, 7, 8, 10, 11, 12, 13, 14, 15, 18, 19, 20}, {9, 16, 17, 21}),
+       {}},
+      {"profit and loss 2",
+       "PE",
+       1,
+       AmountPage({8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {7, 21}),
+       {}},
       {"profit and loss 3", "PE", 2, AmountPage({9, 10, 12, 13, 14}, {7, 8, 11, 15, 21}), {}},
-      {"profit and loss 4", "PE", 3,
-       AmountPage({9, 10, 12, 13, 14, 16, 17, 18, 19, 20}, {7, 8, 11, 15, 21}), {}},
-      {"profit and loss 5", "PE", 4,
-       AmountPage({9, 10, 11, 12, 14, 15, 16, 17}, {7, 8, 13, 21}), {}},
+      {"profit and loss 4",
+       "PE",
+       3,
+       AmountPage({9, 10, 12, 13, 14, 16, 17, 18, 19, 20}, {7, 8, 11, 15, 21}),
+       {}},
+      {"profit and loss 5",
+       "PE",
+       4,
+       AmountPage({9, 10, 11, 12, 14, 15, 16, 17}, {7, 8, 13, 21}),
+       {}},
       {"profit and loss 6", "PE", 5, AmountPage({8, 9, 10, 13}, {7, 11, 12, 21}), {}},
       {"distribution", "PE", 6, DistributionPage(), {}},
       {"changes in equity 1", "EC", 0, EquityPage(false), {}},
@@ -359,15 +386,15 @@ std::vector<PageLayout> Layouts() {
        ListPage({{2, 10}, {14, 1}, {18, 1}, {21, 29}, {55, 2}, {59, 12}, {72, 6}},
                 {{19, 72, 6}, {20, 72, 6}}),
        ListHeadings()},
-      {"participations P1", "PA", 1,
-       ListPage({{2, 10}, {13, 35}, {53, 2}, {59, 12}, {72, 6}}), ListHeadings()},
+      {"participations P1", "PA", 1, ListPage({{2, 10}, {13, 35}, {53, 2}, {59, 12}, {72, 6}}),
+       ListHeadings()},
       {"tax havens P3", "PF", 0,
        ListPage({{2, 17}, {20, 21}, {44, 1}, {48, 2}, {53, 11}, {66, 12}}), ListHeadings()},
-      {"tax havens P4", "PF", 1,
-       ListPage({{3, 1}, {7, 23}, {32, 20}, {54, 2}, {59, 12}, {72, 6}}), ListHeadings()},
+      {"tax havens P4", "PF", 1, ListPage({{3, 1}, {7, 23}, {32, 20}, {54, 2}, {59, 12}, {72, 6}}),
+       ListHeadings()},
       {"related parties VI", "VI", 0,
-       ListPage({{2, 15}, {19, 1}, {22, 26}, {50, 1}, {53, 2}, {56, 2}, {60, 1}, {63, 2},
-                 {66, 12}}),
+       ListPage(
+           {{2, 15}, {19, 1}, {22, 26}, {50, 1}, {53, 2}, {56, 2}, {60, 1}, {63, 2}, {66, 12}}),
        ListHeadings()},
       {"members T1", "T1", 0,
        ListPage({{2, 10}, {13, 1}, {17, 1}, {21, 1}, {24, 29}, {54, 2}, {57, 12}, {70, 8}},
