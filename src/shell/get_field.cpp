@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::string_view kDateTemplate = "99-99-99";
 constexpr std::string_view kBlankDate = "  -  -  ";
-// Template characters that stand for a typed character; the others are fixed.
-constexpr std::string_view kEditableText = "9#X!ANLY";
 
 bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
 
@@ -25,37 +23,25 @@ std::string DefaultNumberTemplate(FieldRef::Kind kind) {
 
 }  // namespace
 
-Picture ParsePicture(std::string_view mask) {
-  Picture pic;
-  if (!mask.empty() && mask[0] == '@') {
-    size_t end = mask.find(' ');
-    pic.functions = std::string(mask.substr(1, end == std::string_view::npos ? end : end - 1));
-    pic.upper_all = pic.functions.find('!') != std::string::npos;
-    if (end != std::string_view::npos) pic.tmpl = std::string(mask.substr(end + 1));
-  } else {
-    pic.tmpl = std::string(mask);
-  }
-  return pic;
-}
-
 GetField::GetField(int row, int col, FieldRef var, std::string mask, Condition when,
                    Condition valid, Attr unselected, Attr enhanced)
     : row_(row),
       col_(col),
       var_(std::move(var)),
       mask_(std::move(mask)),
-      picture_(ParsePicture(mask_)),
+      upper_all_(PictureUpperCasesAll(mask_)),
       when_(std::move(when)),
       valid_(std::move(valid)),
       unselected_(unselected),
       enhanced_(enhanced) {
+  const std::string_view tmpl = PictureTemplate(mask_);
   switch (var_.kind()) {
     case FieldRef::Kind::kDate:
       tmpl_ = std::string(kDateTemplate);
       break;
     case FieldRef::Kind::kNumber:
     case FieldRef::Kind::kInteger: {
-      tmpl_ = picture_.tmpl.empty() ? DefaultNumberTemplate(var_.kind()) : picture_.tmpl;
+      tmpl_ = tmpl.empty() ? DefaultNumberTemplate(var_.kind()) : std::string(tmpl);
       const size_t point = tmpl_.find('.');
       for (size_t i = 0; i < tmpl_.size(); ++i) {
         if (tmpl_[i] != '9' && tmpl_[i] != '#') continue;
@@ -64,7 +50,7 @@ GetField::GetField(int row, int col, FieldRef var, std::string mask, Condition w
       break;
     }
     case FieldRef::Kind::kText:
-      tmpl_ = picture_.tmpl;
+      tmpl_ = std::string(tmpl);
       break;
   }
   width_ = tmpl_.empty() ? static_cast<int>(var_.text().size()) : static_cast<int>(tmpl_.size());
@@ -129,7 +115,7 @@ char GetField::PicAt(int pos) const { return tmpl_.empty() ? 'X' : tmpl_[pos]; }
 
 bool GetField::IsEditable(int pos) const {
   if (pos < 0 || pos >= width_) return false;
-  return tmpl_.empty() || kEditableText.find(tmpl_[pos]) != std::string_view::npos;
+  return tmpl_.empty() || PictureIsTemplate(tmpl_[pos]);
 }
 
 int GetField::NextEditable(int from) const {
@@ -168,7 +154,7 @@ GetField::TypeResult GetField::Type(uint8_t ch, bool insert) {
   const char pic = PicAt(pos_);
   if (!tmpl_.empty() && !PictureAccepts(pic, ch)) return TypeResult::kRefused;
   uint8_t stored = tmpl_.empty() ? ch : PictureApply(pic, ch);
-  if (picture_.upper_all) stored = Cp850Upper(stored);
+  if (upper_all_) stored = Cp850Upper(stored);
   if (insert) {
     InsertAt(pos_, static_cast<char>(stored));
   } else {

@@ -7,7 +7,7 @@
 // Typing rules:
 // - Text fields follow their template character by character: "!" upper-
 //   cases (code page 850), "9" digits, "#" digits, space and sign, "X" any;
-//   other template characters are fixed literals the cursor skips.  "@!"
+//   other mask characters are fixed literals the cursor skips.  "@!"
 //   upper-cases the whole field.  The width is the template's, or the
 //   variable's length when there is no template.  Ins toggles insert mode.
 // - Numeric fields are typed like an amount: the first digit, "." or "-"
@@ -38,14 +38,6 @@ struct RunContext;
 
 // A field's pre-condition or validation rule; an empty one always holds.
 using Condition = std::function<bool(RunContext&)>;
-
-// A mask split into its function ("@!") and its template ("999").
-struct Picture {
-  bool upper_all = false;  // function "!"
-  std::string functions;   // the letters after "@", for reference
-  std::string tmpl;        // the template, possibly empty
-};
-Picture ParsePicture(std::string_view mask);
 
 class GetField {
  public:
@@ -107,7 +99,7 @@ class GetField {
   int col_;
   FieldRef var_;
   std::string mask_;
-  Picture picture_;
+  bool upper_all_;  // the mask's function "@!"
   Condition when_;
   Condition valid_;
   Attr unselected_;
