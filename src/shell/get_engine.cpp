@@ -40,8 +40,9 @@ int FindEnterable(RunContext& ctx, FormState& form, int from, int step) {
 
 class FieldEditor {
  public:
-  FieldEditor(RunContext& ctx, FormState& form, GetField& field, const ReadOptions& options)
-      : ctx_(ctx), form_(form), field_(field), options_(options) {}
+  FieldEditor(RunContext& ctx, FormState& form, GetField& field, bool first,
+              const ReadOptions& options)
+      : ctx_(ctx), form_(form), field_(field), first_(first), options_(options) {}
 
   Leave Run() {
     for (;;) {
@@ -81,6 +82,7 @@ class FieldEditor {
       case kDown:
         return TryLeave(Leave::kNext);
       case kUp:
+        if (first_) return std::nullopt;
         if (!field_.changed() && !modified_) return Leave::kPrev;
         return TryLeave(Leave::kPrev);
       case kPgDn:
@@ -136,6 +138,7 @@ class FieldEditor {
   RunContext& ctx_;
   FormState& form_;
   GetField& field_;
+  const bool first_;  // no field before this one
   const ReadOptions& options_;
   bool modified_ = false;  // the variable changed during this visit
 };
@@ -148,7 +151,7 @@ ReadExit RunForm(RunContext& ctx, FormState& form, const ReadOptions& options) {
     form.current = pos;
     GetField& field = form.fields[pos];
     field.Load();
-    const Leave leave = FieldEditor(ctx, form, field, options).Run();
+    const Leave leave = FieldEditor(ctx, form, field, pos == 0, options).Run();
     field.Draw(ctx.con.screen(), false);
     switch (leave) {
       case Leave::kNext:
