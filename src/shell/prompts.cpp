@@ -60,6 +60,10 @@ bool F_WHEN(RunContext& ctx, int mode, std::string_view text) {
   return true;
 }
 
+Condition WhenHelp(int mode, std::string text) {
+  return [mode, text = std::move(text)](RunContext& ctx) { return F_WHEN(ctx, mode, text); };
+}
+
 bool F_NADA(RunContext&, std::string_view) { return true; }
 
 }  // namespace talvera

@@ -6,7 +6,10 @@
 #ifndef TALVERA_SHELL_PROMPTS_H_
 #define TALVERA_SHELL_PROMPTS_H_
 
+#include <string>
 #include <string_view>
+
+#include "shell/get_field.h"
 
 namespace talvera {
 
@@ -32,6 +35,9 @@ bool F_CORRECTO(RunContext& ctx, std::string_view choices);
 // line and writes: mode 1 `text`, mode 3 "Dato obligatorio" + `text` (from
 // column 4); mode 0 (and any other) nothing.
 bool F_WHEN(RunContext& ctx, int mode, std::string_view text);
+
+// F_WHEN as a field pre-condition: F_GET(..., WhenHelp(1, "Municipio")).
+Condition WhenHelp(int mode, std::string text);
 
 // Validation that always accepts.
 bool F_NADA(RunContext& ctx, std::string_view text = {});

@@ -540,6 +540,22 @@ TEST_F(HandlerTest, AHandlerCanReadANestedFormInAWindow) {
   EXPECT_TRUE(ctx.con.forms().empty());
 }
 
+TEST_F(HandlerTest, KeysRunningOutInANestedFormLeaveTheConsoleConsistent) {
+  RunContext& ctx = d_.ctx();
+  ctx.con.Bind(kF1 + 1, [](RunContext& c) {
+    double operand = 0;
+    F_ABRECUAD(c, 10, 10, 16, 40, "");
+    F_GET(c, 12, 20, operand, "999");
+    READ(c);
+  });
+  ReadAmount("{F2}1");
+  EXPECT_EQ(outcome_, Outcome::kKeysRanOut);
+  EXPECT_TRUE(ctx.con.forms().empty()) << "no form left on the stack";
+  EXPECT_EQ(ActiveField(ctx), nullptr);
+  EXPECT_EQ(ctx.con.A_VENTANA.size(), 1u) << "the window is still on screen";
+  EndForm(ctx);  // harmless with no form
+}
+
 struct SetMenuCase {
   char key;
   int number;

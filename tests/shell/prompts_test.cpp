@@ -66,6 +66,21 @@ TEST_F(OpcionTest, TakesAnOfferedChoiceWithoutEnterEvenInConfirmMode) {
   EXPECT_TRUE(d_.ctx().con.confirm()) << "confirm mode restored from MMEMCONFIR";
 }
 
+TEST(OpcionTwoWorkstationsTest, EachPromptReadsItsOwnKeyboard) {
+  Driver a, b;
+  bool answer_a = false, answer_b = true;
+  a.Type("2");
+  b.Type("-");
+  a.Run([&](RunContext& c) { answer_a = F_OPCION(c, "123-"); });
+  b.Run([&](RunContext& c) { answer_b = F_OPCION(c, "123-"); });
+  EXPECT_TRUE(answer_a);
+  EXPECT_FALSE(answer_b);
+  EXPECT_EQ(a.ctx().g.MOPCION, "2");
+  EXPECT_EQ(b.ctx().g.MOPCION, "-");
+  EXPECT_EQ(a.Bells(), 1);
+  EXPECT_EQ(b.Bells(), 1);
+}
+
 TEST_F(OpcionTest, MinusLeaves) {
   EXPECT_FALSE(Ask("-"));
   EXPECT_EQ(d_.ctx().g.MOPCION, "-");
@@ -130,6 +145,18 @@ TEST(WhenTest, ClearsTheLineAndWritesTheHelpByMode) {
     expected.resize(40, ' ');
     EXPECT_EQ(d.screen().RowText(23, 4, 40), expected) << c.mode;
   }
+}
+
+TEST(WhenTest, WhenHelpShowsTheHelpAsTheFieldIsEntered) {
+  Driver d;
+  std::string a = " ", b = " ";
+  d.Run("x", [&](RunContext& ctx) {
+    F_GET(ctx, 15, 2, a, "!", WhenHelp(1, "C\xA2digo V\xA1a"));
+    F_GET(ctx, 15, 9, b, "!", WhenHelp(3, ""));
+    READ(ctx);
+  });
+  EXPECT_EQ(d.Text(23, 4, 20), "Dato obligatorio    ");
+  EXPECT_EQ(d.Cursor(), (Pos{15, 9}));
 }
 
 TEST(NadaTest, AlwaysAccepts) {
