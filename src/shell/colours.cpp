@@ -29,14 +29,14 @@ bool ParseColour(std::string_view text, int* colour) {
       letters.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
     }
   }
-  static constexpr std::array<std::string_view, 8> kNames = {"N", "B", "G", "BG",
+  static constexpr std::array<std::string_view, 8> kNames = {"N", "B",  "G",  "BG",
                                                              "R", "RB", "GR", "W"};
   for (size_t i = 0; i < kNames.size(); ++i) {
     // Both orders of the two-letter names are accepted (GB = BG, BR = RB, RG = GR).
     const std::string_view name = kNames[i];
     const bool same = letters == name;
-    const bool swapped = name.size() == 2 && letters.size() == 2 && letters[0] == name[1] &&
-                         letters[1] == name[0];
+    const bool swapped =
+        name.size() == 2 && letters.size() == 2 && letters[0] == name[1] && letters[1] == name[0];
     if (same || swapped) {
       *colour = static_cast<int>(i) + bright;
       return true;
@@ -67,9 +67,12 @@ const ColourSpec& SchemeColours(Scheme scheme, bool monochrome) {
   static const ColourSpec kMaker = ParseColourSpec(kMakerColours, kMono);
   if (monochrome) return kMono;
   switch (scheme) {
-    case Scheme::kTitle: return kTitle;
-    case Scheme::kMaker: return kMaker;
-    case Scheme::kNormal: break;
+    case Scheme::kTitle:
+      return kTitle;
+    case Scheme::kMaker:
+      return kMaker;
+    case Scheme::kNormal:
+      break;
   }
   return kNormal;
 }

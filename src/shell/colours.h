@@ -18,7 +18,7 @@ namespace talvera {
 // The five attributes of one scheme.
 struct ColourSpec {
   Attr normal = MakeAttr(7, 0);
-  Attr enhanced = MakeAttr(0, 7);    // the field being edited
+  Attr enhanced = MakeAttr(0, 7);  // the field being edited
   Attr border = MakeAttr(7, 0);
   Attr background = MakeAttr(7, 0);
   Attr unselected = MakeAttr(0, 7);  // fields not being edited

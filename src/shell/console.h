@@ -41,9 +41,9 @@ struct WindowRect {
 // The state of one form while it is read (see get_engine.h).
 struct FormState {
   std::vector<GetField> fields;
-  int current = -1;             // index of the field the cursor is in
-  bool end_requested = false;   // a key handler asked the form to end
-  bool updated = false;         // some variable of the form changed
+  int current = -1;            // index of the field the cursor is in
+  bool end_requested = false;  // a key handler asked the form to end
+  bool updated = false;        // some variable of the form changed
 };
 
 class Console {

@@ -177,8 +177,8 @@ ReadExit RunForm(RunContext& ctx, FormState& form, const ReadOptions& options) {
 
 }  // namespace
 
-void F_GET(RunContext& ctx, int row, int col, FieldRef var, std::string_view mask,
-           Condition when, Condition valid) {
+void F_GET(RunContext& ctx, int row, int col, FieldRef var, std::string_view mask, Condition when,
+           Condition valid) {
   const ColourSpec& colours = ctx.con.colours();
   GetField field(row, col, std::move(var), std::string(mask), std::move(when), std::move(valid),
                  colours.unselected, colours.enhanced);

@@ -42,8 +42,8 @@ enum class ReadExit {
   kLastField,  // the last field was left forward
   kPgDn,
   kPgUp,
-  kEsc,        // Esc, in a form told to end on it
-  kEnded,      // a key handler or rule ended it (EndForm)
+  kEsc,    // Esc, in a form told to end on it
+  kEnded,  // a key handler or rule ended it (EndForm)
 };
 
 struct ReadOptions {

@@ -17,8 +17,7 @@ constexpr std::string_view kCorrectoPrompt =
 constexpr std::string_view kObligatorio = "Dato obligatorio";
 
 // The mechanics shared by F_OPCION and F_CORRECTO.
-bool AskChoice(RunContext& ctx, std::string_view prompt, int answer_col,
-               std::string_view choices) {
+bool AskChoice(RunContext& ctx, std::string_view prompt, int answer_col, std::string_view choices) {
   ctx.con.set_confirm(false);
   SoundWarning(ctx);
   ctx.g.MOPCION = " ";

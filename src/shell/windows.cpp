@@ -26,8 +26,7 @@ bool F_CENTRA(RunContext& ctx, int row, int left, int right, std::string_view te
   return true;
 }
 
-bool F_ABRECUAD(RunContext& ctx, int top, int left, int bottom, int right,
-                std::string_view title) {
+bool F_ABRECUAD(RunContext& ctx, int top, int left, int bottom, int right, std::string_view title) {
   Console& con = ctx.con;
   con.A_VENTANA.push_back(con.screen().Save(top, left, bottom, right));
   con.A_MARCO.push_back(WindowRect{top, left, bottom, right});

@@ -30,8 +30,7 @@ bool F_CENTRA(RunContext& ctx, int row, int left, int right, std::string_view te
 // top+2, a framed band on rows bottom-2 to bottom and the outer frame, then
 // centres `title` on row top+1.  The window's message line is row bottom-1.
 // Leaves the normal colour selected.  Returns true.
-bool F_ABRECUAD(RunContext& ctx, int top, int left, int bottom, int right,
-                std::string_view title);
+bool F_ABRECUAD(RunContext& ctx, int top, int left, int bottom, int right, std::string_view title);
 
 // Closes the newest window, restoring what it covered; does nothing when no
 // window is open.  Returns true.

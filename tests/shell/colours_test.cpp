@@ -12,9 +12,9 @@ TEST(ColoursTest, ReadsEveryColourName) {
     int colour;
   };
   const Case cases[] = {
-      {"N", 0},  {"B", 1},   {"G", 2},   {"BG", 3},  {"R", 4},   {"RB", 5},  {"GR", 6},
-      {"W", 7},  {"N+", 8},  {"B+", 9},  {"GR+", 14}, {"W+", 15}, {"gr+", 14}, {"GB", 3},
-      {"BR", 5}, {"RG", 6},  {"W*", 15},
+      {"N", 0},    {"B", 1},  {"G", 2},  {"BG", 3}, {"R", 4},    {"RB", 5},
+      {"GR", 6},   {"W", 7},  {"N+", 8}, {"B+", 9}, {"GR+", 14}, {"W+", 15},
+      {"gr+", 14}, {"GB", 3}, {"BR", 5}, {"RG", 6}, {"W*", 15},
   };
   for (const Case& c : cases) {
     int colour = -1;

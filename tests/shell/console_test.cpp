@@ -104,12 +104,9 @@ TEST(ConsoleTest, BindingsCanBeReplacedAndRemoved) {
 TEST(ConsoleTest, CursorShapeFollowsTheSettingNumber) {
   Driver d;
   Console& con = d.ctx().con;
-  const std::pair<int, CursorShape> cases[] = {{1, CursorShape::kUnderline},
-                                               {2, CursorShape::kLowerHalf},
-                                               {3, CursorShape::kBlock},
-                                               {4, CursorShape::kUpperHalf},
-                                               {0, CursorShape::kHidden},
-                                               {9, CursorShape::kUnderline}};
+  const std::pair<int, CursorShape> cases[] = {
+      {1, CursorShape::kUnderline}, {2, CursorShape::kLowerHalf}, {3, CursorShape::kBlock},
+      {4, CursorShape::kUpperHalf}, {0, CursorShape::kHidden},    {9, CursorShape::kUnderline}};
   for (const auto& [number, shape] : cases) {
     con.SetCursorShape(number);
     EXPECT_EQ(d.screen().cursor_shape(), shape) << number;

@@ -199,9 +199,9 @@ TEST(EntryPagesTest, SavesOnceWhenSomePageWasEdited) {
     d.ctx().g.M_GRABA = true;  // left over from an earlier entry
     EXPECT_EQ(d.Run(c.keys,
                     [&](RunContext& ctx) {
-                      saved = RunEntryPages(ctx, {AsPage(p1.Page()), AsPage(p2.Page()),
-                                                  AsPage(p3.Page())},
-                                            [&](RunContext&) { ++saves; });
+                      saved = RunEntryPages(
+                          ctx, {AsPage(p1.Page()), AsPage(p2.Page()), AsPage(p3.Page())},
+                          [&](RunContext&) { ++saves; });
                     }),
               Outcome::kReturned)
         << c.keys;
@@ -218,9 +218,19 @@ TEST(EntryPagesTest, StopsAtTheFirstPageThatReturnsFalse) {
   Driver d;
   std::string order;
   const std::vector<PageStep> pages = {
-      [&](RunContext&) { order += "1"; return true; },
-      [&](RunContext& ctx) { order += "2"; ctx.g.M_GRABA = true; return false; },
-      [&](RunContext&) { order += "3"; return true; },
+      [&](RunContext&) {
+        order += "1";
+        return true;
+      },
+      [&](RunContext& ctx) {
+        order += "2";
+        ctx.g.M_GRABA = true;
+        return false;
+      },
+      [&](RunContext&) {
+        order += "3";
+        return true;
+      },
   };
   int saves = 0;
   d.Run([&](RunContext& ctx) { RunEntryPages(ctx, pages, [&](RunContext&) { ++saves; }); });

@@ -15,8 +15,8 @@
 namespace talvera::testing {
 namespace {
 
-constexpr Attr kEditing = MakeAttr(14, 9);     // GR+/B+
-constexpr Attr kUnselected = MakeAttr(7, 1);   // W/B
+constexpr Attr kEditing = MakeAttr(14, 9);    // GR+/B+
+constexpr Attr kUnselected = MakeAttr(7, 1);  // W/B
 
 void SetConfirm(RunContext& ctx, bool on) {
   ctx.mem.MMEMCONFIR = on ? "+" : "-";
@@ -44,18 +44,18 @@ TEST(TypingTest, TextFieldsFollowTheirMask) {
       {"99999", "     ", "12a34{Enter}", "1234 ", 1},
       {"#", " ", "+{Enter}", "+", 0},
       {"#", " ", "x{Enter}", " ", 1},
-      {"99-99", "12-34", "5678{Enter}", "56-78", 0},          // the literal is skipped
-      {"!!!", "abcdefgh", "xy{Enter}", "XYCdefgh", 0},        // beyond the width kept
-      {"", "abc", "xyzw{Enter}", "xyz", 1},                   // width of the variable
-      {"XXXXX", "abcde", "{Ins}X{Enter}", "Xabcd", 0},         // insert mode
+      {"99-99", "12-34", "5678{Enter}", "56-78", 0},    // the literal is skipped
+      {"!!!", "abcdefgh", "xy{Enter}", "XYCdefgh", 0},  // beyond the width kept
+      {"", "abc", "xyzw{Enter}", "xyz", 1},             // width of the variable
+      {"XXXXX", "abcde", "{Ins}X{Enter}", "Xabcd", 0},  // insert mode
       {"XXXXX", "abcde", "{Right}{Del}{Enter}", "acde ", 0},
-      {"XXXXX", "abcde", "{Left}z{Enter}", "zbcde", 0},        // Left at the start stays
+      {"XXXXX", "abcde", "{Left}z{Enter}", "zbcde", 0},  // Left at the start stays
       {"XXXXX", "abcde", "{End}{Bksp}{Bksp}x{Enter}", "abx  ", 0},
-      {"XXXXX", "ab   ", "{End}c{Enter}", "abc  ", 0},         // End: after the last letter
+      {"XXXXX", "ab   ", "{End}c{Enter}", "abc  ", 0},  // End: after the last letter
       {"XXXXX", "abcde", "{Right}{Right}{Bksp}{Enter}", "acde ", 0},
       {"XXXXX", "abcde", "{Right}{Right}{Home}q{Enter}", "qbcde", 0},
       {"9", " ", "{Bksp}{Enter}", " ", 0},
-      {"XX", "ab", "cde{Enter}", "cd", 1},                    // full: more is refused
+      {"XX", "ab", "cde{Enter}", "cd", 1},  // full: more is refused
   };
   for (const TextCase& c : cases) {
     Driver d;
@@ -81,24 +81,24 @@ struct NumberCase {
 
 TEST(TypingTest, AmountsAreTypedFromTheRight) {
   const NumberCase cases[] = {
-      {"{Enter}", 1234.5, 0},             // untouched: kept as it is
-      {"1000{Enter}", 1000, 0},           // the first digit replaces the value
+      {"{Enter}", 1234.5, 0},    // untouched: kept as it is
+      {"1000{Enter}", 1000, 0},  // the first digit replaces the value
       {"-50{Enter}", -50, 0},
-      {"5-{Enter}", -5, 0},               // "-" changes the sign at any time
+      {"5-{Enter}", -5, 0},  // "-" changes the sign at any time
       {"5--{Enter}", 5, 0},
       {".5{Enter}", 0.5, 0},
       {"12.34{Enter}", 12.34, 0},
-      {"12.345{Enter}", 12.34, 1},        // two decimals in the mask
+      {"12.345{Enter}", 12.34, 1},  // two decimals in the mask
       {"1.2.3{Enter}", 1.23, 1},
       {"123456789{Enter}", 12345678, 1},  // eight digits before the point
       {"-12345678{Enter}", -1234567, 1},  // the sign takes one position
       {"12345678-{Enter}", 12345678, 1},
       {"99{Bksp}7{Enter}", 97, 0},
       {"5{Bksp}{Bksp}{Enter}", 0, 0},
-      {"{Bksp}{Enter}", 0, 0},            // Backspace first empties the field
+      {"{Bksp}{Enter}", 0, 0},  // Backspace first empties the field
       {"{Del}{Enter}", 0, 0},
       {"0007{Enter}", 7, 0},
-      {"1,5{Enter}", 15, 1},              // "," is refused, never read as a point
+      {"1,5{Enter}", 15, 1},  // "," is refused, never read as a point
       {"a {Enter}", 1234.5, 2},
       {"{Left}{Home}{End}{Enter}", 1234.5, 0},
   };
@@ -121,8 +121,8 @@ TEST(TypingTest, AmountsAreTypedFromTheRight) {
 
 TEST(TypingTest, WholeNumbersTakeTheMasksDigits) {
   const NumberCase cases[] = {
-      {"7{Enter}", 7, 0},       {"1234{Enter}", 123, 1}, {".{Enter}", 0, 1},
-      {"-5{Enter}", -5, 0},     {"-123{Enter}", -12, 1}, {"{Enter}", 0, 0},
+      {"7{Enter}", 7, 0},   {"1234{Enter}", 123, 1}, {".{Enter}", 0, 1},
+      {"-5{Enter}", -5, 0}, {"-123{Enter}", -12, 1}, {"{Enter}", 0, 0},
   };
   for (const NumberCase& c : cases) {
     Driver d;
@@ -317,7 +317,9 @@ TEST_F(NavigationTest, AFalsePreConditionSkipsInTheDirectionOfTravel) {
   EXPECT_EQ(d_.Cursor().row, 7);
   Read("{Down}{Up}");
   EXPECT_EQ(d_.Cursor().row, 5);
-  EXPECT_EQ(log_, ">a?a>b>c" ">a?a>b>c>b>a");
+  EXPECT_EQ(log_,
+            ">a?a>b>c"
+            ">a?a>b>c>b>a");
 }
 
 TEST_F(NavigationTest, APreConditionFalseOnTheLastFieldEndsTheFormEarlier) {
@@ -445,11 +447,10 @@ class HandlerTest : public ::testing::Test {
   ReadExit ReadAmount(std::string_view keys) {
     ReadExit exit = ReadExit::kNoField;
     outcome_ = d_.Run(keys, [&](RunContext& ctx) {
-      F_GET(ctx, 5, 10, FieldRef(amount_, "AMOUNT"), "99,999,999.99", {},
-            [this](RunContext&) {
-              ++validations_;
-              return true;
-            });
+      F_GET(ctx, 5, 10, FieldRef(amount_, "AMOUNT"), "99,999,999.99", {}, [this](RunContext&) {
+        ++validations_;
+        return true;
+      });
       F_GET(ctx, 6, 10, text_, "XXX");
       exit = READ(ctx);
     });
@@ -640,8 +641,8 @@ TEST(SetKeyTest, RemembersTheKeyEmptiesTheTypeAheadAndTheFormGoesOn) {
 TEST(EscapeTest, EndsTheFormAndUnbindsTheScreenKeys) {
   Driver d;
   RunContext& ctx = d.ctx();
-  const std::vector<Key> keys = {'+',  '-',   '.',   kPgDn, kPgUp,  kHome, kEnd,
-                                 kIns, kDel,  kUp,   kDown, kRight, kLeft};
+  const std::vector<Key> keys = {'+',  '-',  '.', kPgDn, kPgUp,  kHome, kEnd,
+                                 kIns, kDel, kUp, kDown, kRight, kLeft};
   for (Key k : keys) ctx.con.Bind(k, [](RunContext&) {});
   ctx.con.Bind('/', [](RunContext&) {});
   ctx.con.Bind(kEsc, F_ESCAPE);

@@ -17,10 +17,9 @@ TEST(MenuTest, ReadsTheChoicesInPiecesOfTheAnswersLength) {
     bool accepted;
   };
   const Case cases[] = {
-      {"4", "123-", false}, {"2", "123-", true},    {"-", "123-", true},
-      {"L ", "L - + ", true}, {" -", "L - + ", false},  // pieces are "L ", "- ", "+ "
-      {" ", " +-", true},   {"", "123", false},     {"12", "123", true},
-      {"3", "", false},
+      {"4", "123-", false},    {"2", "123-", true}, {"-", "123-", true}, {"L ", "L - + ", true},
+      {" -", "L - + ", false},  // pieces are "L ", "- ", "+ "
+      {" ", " +-", true},      {"", "123", false},  {"12", "123", true}, {"3", "", false},
   };
   for (const Case& c : cases) {
     Driver d;
@@ -115,8 +114,8 @@ TEST(CorrectoTest, EnterAcceptsPlusReviewsMinusDiscards) {
         << c.keys;
     EXPECT_EQ(result, c.result) << c.keys;
     EXPECT_EQ(d.ctx().g.MOPCION, c.answer) << c.keys;
-    EXPECT_EQ(d.Text(23, 4, 53), "¿ CORRECTO ?  [" + std::string(c.answer) +
-                                     "]  [+] Revisar / [-] Desechar Cambios");
+    EXPECT_EQ(d.Text(23, 4, 53),
+              "¿ CORRECTO ?  [" + std::string(c.answer) + "]  [+] Revisar / [-] Desechar Cambios");
   }
 }
 
@@ -151,7 +150,7 @@ TEST(WhenTest, WhenHelpShowsTheHelpAsTheFieldIsEntered) {
   Driver d;
   std::string a = " ", b = " ";
   d.Run("x", [&](RunContext& ctx) {
-    F_GET(ctx, 15, 2, a, "!", WhenHelp(1, "C\xA2digo V\xA1a"));
+    F_GET(ctx, 15, 2, a, "!", WhenHelp(1, "C\xA2" "digo V\xA1" "a"));
     F_GET(ctx, 15, 9, b, "!", WhenHelp(3, ""));
     READ(ctx);
   });
