@@ -28,9 +28,11 @@ class FormScope {
 bool Holds(RunContext& ctx, const Condition& condition) { return !condition || condition(ctx); }
 
 // The next field from `from` in direction `step` whose pre-condition holds,
-// or -1.  A pre-condition that ends the form stops the search.
+// or -1.  A pre-condition that ends the form stops the search.  While a
+// pre-condition runs, its field is the active one.
 int FindEnterable(RunContext& ctx, FormState& form, int from, int step) {
   for (int i = from; i >= 0 && i < static_cast<int>(form.fields.size()); i += step) {
+    form.current = i;
     const bool enter = Holds(ctx, form.fields[i].when());
     if (form.end_requested) return -1;
     if (enter) return i;
@@ -162,7 +164,7 @@ ReadExit RunForm(RunContext& ctx, FormState& form, const ReadOptions& options) {
       case Leave::kPrev:
         if (int prev = FindEnterable(ctx, form, pos - 1, -1); prev >= 0) pos = prev;
         if (form.end_requested) return ReadExit::kEnded;
-        break;
+        break;  // no field before: the cursor stays
       case Leave::kPgDn:
         return ReadExit::kPgDn;
       case Leave::kPgUp:

@@ -322,6 +322,22 @@ TEST_F(NavigationTest, AFalsePreConditionSkipsInTheDirectionOfTravel) {
             ">a?a>b>c>b>a");
 }
 
+TEST(PreConditionTest, SeesItsOwnFieldAsTheActiveOne) {
+  Driver d;
+  std::string a = "a", b = "b";
+  std::vector<std::string> seen;
+  auto record = [&](RunContext& ctx) {
+    seen.push_back(ActiveField(ctx)->var().text());
+    return true;
+  };
+  d.Run("{Enter}", [&](RunContext& ctx) {
+    F_GET(ctx, 5, 10, a, "X", record);
+    F_GET(ctx, 6, 10, b, "X", record);
+    READ(ctx);
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(NavigationTest, APreConditionFalseOnTheLastFieldEndsTheFormEarlier) {
   enter_[2] = false;
   EXPECT_EQ(Read("{Down}{Down}"), ReadExit::kLastField);
