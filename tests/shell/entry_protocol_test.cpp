@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/get_engine.h"
+#include "shell/key_handlers.h"
 #include "shell/run_context.h"
+#include "shell/windows.h"
 #include "support/driver.h"
 
 namespace talvera::testing {
@@ -121,6 +123,79 @@ TEST(EntryPageTest, PlusAndSlashCallTheCalculatorAndConverterHooks) {
   AmountPage other(100);
   d.Run("+/{Enter}{Enter}", [&](RunContext& c) { RunEntryPage(c, other.Page()); });
   EXPECT_DOUBLE_EQ(other.stored, 6010.12);
+}
+
+// A pocket calculator with "+", "*" and Enter only, written the way the real
+// one is: a key handler that reads nested forms in a window with keys bound
+// to end them, looks at the last key and writes the active field.
+void MiniCalculator(RunContext& ctx) {
+  ctx.con.Unbind('+');
+  FieldRef target = ActiveField(ctx)->var();
+  double operand = target.number();
+  double total = 0;
+  Key op = '+';
+  F_ABRECUAD(ctx, 13, 0, 24, 18, "");
+  ctx.con.set_confirm(true);
+  for (Key k : {Key{'+'}, Key{'*'}, kEsc}) ctx.con.Bind(k, F_SETVALID);
+  for (;;) {
+    F_GET(ctx, 17, 2, operand, "999,999,999.99");
+    READ(ctx);
+    const Key last = ctx.con.last_key();
+    if (last == kEsc) break;
+    total = op == '*' ? total * operand : total + operand;
+    operand = 0;
+    if (last == kEnter) {
+      target.set_number(total);
+      break;
+    }
+    op = last;
+  }
+  F_CIERCUAD(ctx);
+  RestoreConfirm(ctx);
+  ctx.con.Unbind('*');
+  ctx.con.Bind(kEsc, F_ESCAPE);
+  ctx.con.Bind('+', [](RunContext& c) { c.hooks.calculator(c); });
+}
+
+TEST(EntryPageTest, TheEngineCarriesACalculatorThatWorksLeftToRight) {
+  struct Case {
+    const char* keys;
+    double stored;
+  };
+  const Case cases[] = {
+      // "+" opens; 100 "+" 20 "*" 2 Enter = 240; Enter leaves the field; Enter accepts.
+      {"+"
+       "++20*2{Enter}"
+       "{Enter}{Enter}",
+       240},
+      // Esc closes the calculator and the field keeps its value; the page is
+      // still being edited (Esc is bound to F_ESCAPE again).
+      {"+"
+       "+5{Esc}"
+       "{Enter}{Enter}",
+       100},
+      // The calculator can be opened again after closing.
+      {"+"
+       "+5{Enter}"
+       "+"
+       "*3{Enter}"
+       "{Enter}{Enter}",
+       15},
+  };
+  for (const Case& c : cases) {
+    Driver d;
+    d.ctx().hooks.calculator = MiniCalculator;
+    AmountPage page(100);
+    PageResult result = PageResult::kAbandoned;
+    EXPECT_EQ(d.Run(c.keys, [&](RunContext& ctx) { result = RunEntryPage(ctx, page.Page()); }),
+              Outcome::kReturned)
+        << c.keys;
+    EXPECT_EQ(d.KeysLeft(), 0u) << c.keys;
+    EXPECT_EQ(result, PageResult::kAcceptedEdited) << c.keys;
+    EXPECT_DOUBLE_EQ(page.stored, c.stored) << c.keys;
+    EXPECT_TRUE(d.ctx().con.A_VENTANA.empty()) << c.keys;
+    EXPECT_FALSE(d.ctx().con.confirm()) << c.keys;
+  }
 }
 
 TEST(EntryPageTest, WithoutHooksPlusAndSlashDoNothing) {
