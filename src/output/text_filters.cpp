@@ -28,13 +28,13 @@ uint8_t Filter(uint8_t ch, bool alphanumeric) {
     case '&':
     case '_':
       return alphanumeric ? ch : ' ';
-    case 0xA4:  // ñ
-    case 0xA5:  // Ñ
-      return 209;  // Ñ in ISO 8859-1
-    case 0x80:  // Ç
-    case 0x87:  // ç
-      return 199;  // Ç in ISO 8859-1
-    case 0xEF:  // ´
+    case 0xA4:                          // ñ
+    case 0xA5:                          // Ñ
+      return 209;                       // Ñ in ISO 8859-1
+    case 0x80:                          // Ç
+    case 0x87:                          // ç
+      return 199;                       // Ç in ISO 8859-1
+    case 0xEF:                          // ´
       return alphanumeric ? ' ' : 180;  // ´ in ISO 8859-1
     default:
       return ' ';

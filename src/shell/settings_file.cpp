@@ -16,7 +16,7 @@ constexpr size_t kNameBytes = 11;
 constexpr size_t kMaxNameLength = 10;
 constexpr size_t kTypeOffset = 11;
 constexpr size_t kLengthOffset = 16;
-constexpr size_t kMaxTextLength = 65534;  // plus the byte 0: the largest length field
+constexpr size_t kMaxTextLength = 65534;   // plus the byte 0: the largest length field
 constexpr size_t kMaxFileSize = 16 << 20;  // far beyond any settings file
 
 constexpr SettingField Text(const char* name, std::string Settings::*member) {
@@ -121,10 +121,13 @@ std::string EncodeValue(const MemVar& var, uint8_t* b16, uint8_t* b17) {
 // The size of the value of a record of `type` whose header has length bytes b16, b17.
 size_t ValueSize(MemVar::Type type, uint8_t b16, uint8_t b17) {
   switch (type) {
-    case MemVar::Type::kChar: return b16 | (size_t{b17} << 8);
+    case MemVar::Type::kChar:
+      return b16 | (size_t{b17} << 8);
     case MemVar::Type::kNumeric:
-    case MemVar::Type::kDate: return 8;
-    case MemVar::Type::kLogical: return 1;
+    case MemVar::Type::kDate:
+      return 8;
+    case MemVar::Type::kLogical:
+      return 1;
   }
   return 0;
 }
@@ -132,11 +135,20 @@ size_t ValueSize(MemVar::Type type, uint8_t b16, uint8_t b17) {
 // The type of a type byte: the letter plus 128 (the letter alone is read too).
 bool DecodeType(uint8_t byte, MemVar::Type* type) {
   switch (byte & 0x7F) {
-    case 'C': *type = MemVar::Type::kChar; return true;
-    case 'N': *type = MemVar::Type::kNumeric; return true;
-    case 'D': *type = MemVar::Type::kDate; return true;
-    case 'L': *type = MemVar::Type::kLogical; return true;
-    default: return false;
+    case 'C':
+      *type = MemVar::Type::kChar;
+      return true;
+    case 'N':
+      *type = MemVar::Type::kNumeric;
+      return true;
+    case 'D':
+      *type = MemVar::Type::kDate;
+      return true;
+    case 'L':
+      *type = MemVar::Type::kLogical;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -267,7 +279,8 @@ std::vector<MemVar> SettingsToMemVars(const Settings& settings) {
       var.number = settings.*field.number;
       const auto format = settings.numeric_format.find(field.name);
       var.width = format != settings.numeric_format.end() ? format->second.first : field.width;
-      var.decimals = format != settings.numeric_format.end() ? format->second.second : field.decimals;
+      var.decimals =
+          format != settings.numeric_format.end() ? format->second.second : field.decimals;
     }
     vars.push_back(std::move(var));
   }
@@ -284,8 +297,10 @@ void ApplyMemVar(const MemVar& var, Settings* settings) {
   if (field == nullptr) {
     auto same = std::find_if(settings->extra.begin(), settings->extra.end(),
                              [&var](const MemVar& e) { return e.name == var.name; });
-    if (same != settings->extra.end()) *same = var;
-    else settings->extra.push_back(var);
+    if (same != settings->extra.end())
+      *same = var;
+    else
+      settings->extra.push_back(var);
     return;
   }
   if (field->type == MemVar::Type::kChar) {

@@ -61,8 +61,7 @@ Status EncodeMemFile(const std::vector<MemVar>& vars, std::string* bytes);
 // byte, a value running past the end, a missing end byte) returns Corruption
 // with `file_name` as context and the offset of the damage; `*vars` then
 // holds the records before the damage.  Names are upper-cased.
-Status DecodeMemFile(std::string_view bytes, std::string_view file_name,
-                     std::vector<MemVar>* vars);
+Status DecodeMemFile(std::string_view bytes, std::string_view file_name, std::vector<MemVar>* vars);
 
 // The variables written for `settings`: every named setting in the order of
 // SettingFields(), then the extra variables whose names begin with "MMEM",

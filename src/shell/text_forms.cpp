@@ -109,6 +109,7 @@ bool LayNumber(double x, std::string_view pic, std::string* out) {
 double Round(double x, int decimals) {
   if (!std::isfinite(x)) return x;
   const double p = PowerOfTen(std::abs(decimals));
+  if (std::isinf(p)) return decimals > 0 ? x : 0.0;  // beyond any double's digits
   double v = decimals >= 0 ? x * p : x / p;
   // At 2^52 and beyond every double is a whole number: adding 0.5 could only
   // push it to the wrong neighbour.
@@ -140,8 +141,10 @@ std::string Transform(double x, std::string_view mask) {
   if (LayNumber(x, pic, &out)) return out;
   out.assign(pic);
   for (size_t i = 0; i < pic.size(); ++i) {
-    if (IsDigitPosition(pic[i]) || pic[i] == ',') out[i] = '*';
-    else out[i] = pic[i];
+    if (IsDigitPosition(pic[i]) || pic[i] == ',')
+      out[i] = '*';
+    else
+      out[i] = pic[i];
   }
   return out;
 }
@@ -155,9 +158,12 @@ std::string TransformText(std::string_view text, std::string_view mask) {
   for (size_t i = 0; i < out.size(); ++i) {
     const char pic = split.picture[i];
     const uint8_t ch = i < value.size() ? static_cast<uint8_t>(value[i]) : ' ';
-    if (pic == '!') out[i] = static_cast<char>(Cp850Upper(ch));
-    else if (pic == 'X' || IsDigitPosition(pic)) out[i] = static_cast<char>(ch);
-    else out[i] = pic;
+    if (pic == '!')
+      out[i] = static_cast<char>(Cp850Upper(ch));
+    else if (pic == 'X' || IsDigitPosition(pic))
+      out[i] = static_cast<char>(ch);
+    else
+      out[i] = pic;
   }
   return out;
 }

@@ -85,50 +85,113 @@ TEST(OutputChannel, ShouldTurnPositionsIntoBytes) {
   const std::string crlf = "\r\n";
   const PositionCase cases[] = {
       {"first value at 0,0 starts the file", [](OutputChannel& o) { o.Say(0, 0, "ABC"); }, "ABC"},
-      {"first value further in",
-       [](OutputChannel& o) { o.Say(2, 3, "X"); }, crlf + crlf + "   X"},
+      {"first value further in", [](OutputChannel& o) { o.Say(2, 3, "X"); }, crlf + crlf + "   X"},
       {"next row: CR LF then spaces",
-       [](OutputChannel& o) { o.Say(0, 0, "A"); o.Say(1, 2, "B"); }, "A\r\n  B"},
+       [](OutputChannel& o) {
+         o.Say(0, 0, "A");
+         o.Say(1, 2, "B");
+       },
+       "A\r\n  B"},
       {"rows skipped: one CR LF each",
-       [](OutputChannel& o) { o.Say(0, 0, "A"); o.Say(3, 0, "B"); }, "A\r\n\r\n\r\nB"},
+       [](OutputChannel& o) {
+         o.Say(0, 0, "A");
+         o.Say(3, 0, "B");
+       },
+       "A\r\n\r\n\r\nB"},
       {"same row, further column: spaces only",
-       [](OutputChannel& o) { o.Say(0, 0, "AB"); o.Say(0, 5, "C"); }, "AB   C"},
+       [](OutputChannel& o) {
+         o.Say(0, 0, "AB");
+         o.Say(0, 5, "C");
+       },
+       "AB   C"},
       {"same row, same column: nothing",
-       [](OutputChannel& o) { o.Say(0, 0, "AB"); o.Say(0, 2, "C"); }, "ABC"},
+       [](OutputChannel& o) {
+         o.Say(0, 0, "AB");
+         o.Say(0, 2, "C");
+       },
+       "ABC"},
       {"same row, smaller column: a single CR, then spaces, never LF",
-       [](OutputChannel& o) { o.Say(2, 0, "ABCDEF"); o.Say(2, 3, "X"); },
+       [](OutputChannel& o) {
+         o.Say(2, 0, "ABCDEF");
+         o.Say(2, 3, "X");
+       },
        crlf + crlf + "ABCDEF\r   X"},
       {"same row, column 0 after text: CR alone",
-       [](OutputChannel& o) { o.Say(0, 10, "X"); o.Say(0, 0, "Y"); }, "          X\rY"},
+       [](OutputChannel& o) {
+         o.Say(0, 10, "X");
+         o.Say(0, 0, "Y");
+       },
+       "          X\rY"},
       {"row 0 after row 5: FF CR, then the spaces of the column",
-       [](OutputChannel& o) { o.Say(5, 0, "A"); o.Say(0, 4, "B"); },
+       [](OutputChannel& o) {
+         o.Say(5, 0, "A");
+         o.Say(0, 4, "B");
+       },
        crlf + crlf + crlf + crlf + crlf + "A\f\r    B"},
       {"earlier row: new page, then down to the row",
-       [](OutputChannel& o) { o.Say(5, 0, "A"); o.Say(2, 1, "B"); },
+       [](OutputChannel& o) {
+         o.Say(5, 0, "A");
+         o.Say(2, 1, "B");
+       },
        crlf + crlf + crlf + crlf + crlf + "A\f\r\r\n\r\n B"},
       {"no CR LF after the last line",
-       [](OutputChannel& o) { o.Say(0, 0, "A"); o.Say(1, 0, "B"); }, "A\r\nB"},
-      {"negative positions count as 0",
-       [](OutputChannel& o) { o.Say(-1, -5, "A"); }, "A"},
+       [](OutputChannel& o) {
+         o.Say(0, 0, "A");
+         o.Say(1, 0, "B");
+       },
+       "A\r\nB"},
+      {"negative positions count as 0", [](OutputChannel& o) { o.Say(-1, -5, "A"); }, "A"},
       {"new-line-then-write",
-       [](OutputChannel& o) { o.QOut({"A"}); o.QOut({"B", "C"}); }, "\r\nA\r\nB C"},
+       [](OutputChannel& o) {
+         o.QOut({"A"});
+         o.QOut({"B", "C"});
+       },
+       "\r\nA\r\nB C"},
       {"new line alone",
-       [](OutputChannel& o) { o.Say(0, 3, "A"); o.QOut(); o.Say(1, 1, "B"); }, "   A\r\n B"},
+       [](OutputChannel& o) {
+         o.Say(0, 3, "A");
+         o.QOut();
+         o.Say(1, 1, "B");
+       },
+       "   A\r\n B"},
       {"write-without-new-line separates values by one space",
-       [](OutputChannel& o) { o.Say(0, 2, "A"); o.QQOut({"B", "C"}); o.QQOut({"D"}); },
+       [](OutputChannel& o) {
+         o.Say(0, 2, "A");
+         o.QQOut({"B", "C"});
+         o.QQOut({"D"});
+       },
        "  AB CD"},
       {"page eject",
-       [](OutputChannel& o) { o.Say(3, 2, "A"); o.Eject(); o.Say(0, 1, "B"); },
+       [](OutputChannel& o) {
+         o.Say(3, 2, "A");
+         o.Eject();
+         o.Say(0, 1, "B");
+       },
        crlf + crlf + crlf + "  A\f\r B"},
       {"SETPRC moves the position without writing",
-       [](OutputChannel& o) { o.SetPrc(5, 0); o.Say(5, 2, "X"); o.Say(6, 0, "Y"); },
+       [](OutputChannel& o) {
+         o.SetPrc(5, 0);
+         o.Say(5, 2, "X");
+         o.Say(6, 0, "Y");
+       },
        "  X\r\nY"},
       {"SETPRC back to 0,0 after some rows",
-       [](OutputChannel& o) { o.Say(3, 0, "A"); o.SetPrc(0, 0); o.Say(1, 0, "B"); },
+       [](OutputChannel& o) {
+         o.Say(3, 0, "A");
+         o.SetPrc(0, 0);
+         o.Say(1, 0, "B");
+       },
        crlf + crlf + crlf + "A\r\nB"},
       {"control bytes count as columns",
-       [](OutputChannel& o) { o.QQOut({"\x1B" "C" "\x42"s}); o.Say(0, 5, "X"); },
-       "\x1B" "CB  X"},
+       [](OutputChannel& o) {
+         o.QQOut(
+             {"\x1B"
+              "C"
+              "\x42"s});
+         o.Say(0, 5, "X");
+       },
+       "\x1B"
+       "CB  X"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PrintToFile(c.steps), c.bytes) << c.what;

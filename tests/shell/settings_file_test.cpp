@@ -1,7 +1,6 @@
 #include "shell/settings_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
@@ -67,18 +66,35 @@ TEST(SettingsFile, ShouldWriteTheExactRecordLayout) {
   using namespace std::string_literals;
   const std::string expected =
       // "MMEMDOS" = "+": length 2 (text and its byte 0).
-      "MMEMDOS\0\0\0\0"s "\xC3" "\0\0\0\0"s "\x02\0"s + std::string(14, '\0') + "+\0"s +
+      "MMEMDOS\0\0\0\0"s
+      "\xC3"
+      "\0\0\0\0"s
+      "\x02\0"s +
+      std::string(14, '\0') + "+\0"s +
       // "MMEMCURSOR" = 2, width 1, no decimals: the double 2.0 little-endian.
-      "MMEMCURSOR\0"s "\xCE" "\0\0\0\0"s "\x01\0"s + std::string(14, '\0') +
-      "\0\0\0\0\0\0\0\x40"s +
+      "MMEMCURSOR\0"s
+      "\xCE"
+      "\0\0\0\0"s
+      "\x01\0"s +
+      std::string(14, '\0') + "\0\0\0\0\0\0\0\x40"s +
       // "MMEMDIA" = 01-01-2016, Julian day 2457389 as a double; width 1.
-      "MMEMDIA\0\0\0\0"s "\xC4" "\0\0\0\0"s "\x01\0"s + std::string(14, '\0') +
-      "\0\0\0\x80\x96\xBF\x42\x41"s +
+      "MMEMDIA\0\0\0\0"s
+      "\xC4"
+      "\0\0\0\0"s
+      "\x01\0"s +
+      std::string(14, '\0') + "\0\0\0\x80\x96\xBF\x42\x41"s +
       // "MMEMSI" = true: one byte.
-      "MMEMSI\0\0\0\0\0"s "\xCC" "\0\0\0\0"s "\x01\0"s + std::string(14, '\0') + "\x01"s +
+      "MMEMSI\0\0\0\0\0"s
+      "\xCC"
+      "\0\0\0\0"s
+      "\x01\0"s +
+      std::string(14, '\0') + "\x01"s +
       // "MMEMAVISO" = "": length 1, the byte 0 alone.
-      "MMEMAVISO\0\0"s "\xC3" "\0\0\0\0"s "\x01\0"s + std::string(14, '\0') + "\0"s +
-      "\x1A"s;
+      "MMEMAVISO\0\0"s
+      "\xC3"
+      "\0\0\0\0"s
+      "\x01\0"s +
+      std::string(14, '\0') + "\0"s + "\x1A"s;
   EXPECT_EQ(Encode({TextVar("MMEMDOS", "+"), NumberVar("MMEMCURSOR", 2, 1, 0),
                     DateVar("MMEMDIA", Date::FromYmd(2016, 1, 1)), LogicalVar("MMEMSI", true),
                     TextVar("MMEMAVISO", "")}),
@@ -122,21 +138,25 @@ TEST(SettingsFile, ShouldRoundTripEverySettingAndExtraVariable) {
   ScratchDir dir;
   Settings written;
   written.MMEMDOS = "-";
-  written.MMEMPRENOM = "ASESORES \xA5" "ORTE";  // "Ñ" in code page 850
+  written.MMEMPRENOM =
+      "ASESORES \xA5"
+      "ORTE";  // "Ñ" in code page 850
   written.MMEMAVISO = "";
   written.MMEMCURSOR = 3;
   written.MMEMPAGINA = 72;
   written.numeric_format["MMEMPAGINA"] = {2, 0};
   written.extra = {TextVar("MMEMOTRA", "abc"), NumberVar("MMEMTIPO", 25.5, 5, 2),
-                   DateVar("MMEMFECHA", Date::FromYmd(2016, 3, 30)),
-                   DateVar("MMEMVACIA", Date{}), LogicalVar("MMEMACTIVO", true)};
+                   DateVar("MMEMFECHA", Date::FromYmd(2016, 3, 30)), DateVar("MMEMVACIA", Date{}),
+                   LogicalVar("MMEMACTIVO", true)};
   ASSERT_TRUE(SaveSettings(dir.File(kSettingsFileName), written).ok());
 
   Settings read;
   ASSERT_TRUE(LoadSettings(dir.File(kSettingsFileName), &read).ok());
   for (const SettingField& f : SettingFields()) {
-    if (f.type == MemVar::Type::kChar) EXPECT_EQ(read.*f.text, written.*f.text) << f.name;
-    else EXPECT_EQ(read.*f.number, written.*f.number) << f.name;
+    if (f.type == MemVar::Type::kChar)
+      EXPECT_EQ(read.*f.text, written.*f.text) << f.name;
+    else
+      EXPECT_EQ(read.*f.number, written.*f.number) << f.name;
   }
   ASSERT_EQ(read.extra.size(), written.extra.size());
   for (size_t i = 0; i < read.extra.size(); ++i) {
@@ -320,8 +340,8 @@ TEST(SettingsFile, ShouldReadTypeLettersWithoutTheHighBit) {
 
 TEST(SettingsFile, ShouldReplaceTheFileWhole) {
   ScratchDir dir;
-  dir.Write(kSettingsFileName, "old contents that are much longer than the new file will be" +
-                                   std::string(5000, 'x'));
+  dir.Write(kSettingsFileName,
+            "old contents that are much longer than the new file will be" + std::string(5000, 'x'));
   Settings s;
   ASSERT_TRUE(SaveSettings(dir.File(kSettingsFileName), s).ok());
   std::string expected;

@@ -11,7 +11,12 @@ namespace talvera {
 namespace {
 
 TEST(Round, ShouldRoundHalfAwayFromZeroOnTheDecimalValue) {
-  struct Case { double x; int decimals; double expected; const char* why; };
+  struct Case {
+    double x;
+    int decimals;
+    double expected;
+    const char* why;
+  };
   const Case cases[] = {
       {2.675, 2, 2.68, "binary 2.67499999... still rounds up"},
       {-2.675, 2, -2.68, "symmetric for negatives"},
@@ -32,6 +37,8 @@ TEST(Round, ShouldRoundHalfAwayFromZeroOnTheDecimalValue) {
       {4503599627370497.0, 0, 4503599627370497.0, "beyond 2^52: already whole, unchanged"},
       {1e300, 2, 1e300, "huge values unchanged"},
       {0.1 + 0.2, 1, 0.3, ""},
+      {123.456, 400, 123.456, "more decimals than a double holds"},
+      {123.456, -400, 0, "rounded to a unit larger than any double"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Round(c.x, c.decimals), c.expected) << c.x << " to " << c.decimals << ": " << c.why;
@@ -53,20 +60,25 @@ TEST(Round, ShouldPassNonFiniteValuesThrough) {
 }
 
 TEST(Str, ShouldRightAlignRoundedNumbersOrFillWithAsterisks) {
-  struct Case { double x; int width; int decimals; const char* expected; };
+  struct Case {
+    double x;
+    int width;
+    int decimals;
+    const char* expected;
+  };
   const Case cases[] = {
-      {7, 3, 0, "  7"},                    // company number in a key
+      {7, 3, 0, "  7"},  // company number in a key
       {998, 3, 0, "998"},
-      {1000, 3, 0, "***"},                  // does not fit
+      {1000, 3, 0, "***"},  // does not fit
       {-7, 3, 0, " -7"},
       {-99, 3, 0, "-99"},
-      {-100, 3, 0, "***"},                  // the sign needs a position too
+      {-100, 3, 0, "***"},  // the sign needs a position too
       {1234.5, 10, 2, "   1234.50"},
       {2.675, 10, 2, "      2.68"},
-      {-0.001, 6, 2, "  0.00"},             // never "-0.00"
+      {-0.001, 6, 2, "  0.00"},  // never "-0.00"
       {-0.005, 6, 2, " -0.01"},
       {0.5, 3, 0, "  1"},
-      {99.995, 5, 2, "*****"},              // rounds to 100.00: six characters
+      {99.995, 5, 2, "*****"},  // rounds to 100.00: six characters
       {12.3456, 8, 4, " 12.3456"},
       {60, 6, 2, " 60.00"},
       {123456789012.0, 15, 2, "123456789012.00"},
@@ -90,16 +102,20 @@ TEST(StrDefault, ShouldShowTwoDecimalsInThirteenPositions) {
 }
 
 TEST(Transform, ShouldLayNumbersIntoMasks) {
-  struct Case { double x; const char* mask; const char* expected; };
+  struct Case {
+    double x;
+    const char* mask;
+    const char* expected;
+  };
   const Case cases[] = {
       // Amount masks.
       {1234.5, "99,999,999.99", "     1,234.50"},
-      {-1234.5, "99,999,999.99", "    -1,234.50"},   // sign takes the separator's place
+      {-1234.5, "99,999,999.99", "    -1,234.50"},  // sign takes the separator's place
       {0, "99,999,999.99", "         0.00"},
-      {-0.004, "99,999,999.99", "         0.00"},   // rounds to zero: no sign
+      {-0.004, "99,999,999.99", "         0.00"},  // rounds to zero: no sign
       {0.5, "99,999,999.99", "         0.50"},
       {-0.5, "99,999,999.99", "        -0.50"},
-      {-123.45, "99,999,999.99", "      -123.45"},   // separator left of the digit gives way
+      {-123.45, "99,999,999.99", "      -123.45"},  // separator left of the digit gives way
       {-1234567.891, "99,999,999.99", "-1,234,567.89"},
       {99999999.99, "99,999,999.99", "99,999,999.99"},
       {-9999999.99, "99,999,999.99", "-9,999,999.99"},
@@ -126,7 +142,7 @@ TEST(Transform, ShouldLayNumbersIntoMasks) {
       {-12.5, "99.99", "**.**"},
       {100, "999.99", "100.00"},
       {12.34567, "999.9999", " 12.3457"},
-      {99.95, "99.9", "**.*"},                       // rounds to 100.0
+      {99.95, "99.9", "**.*"},  // rounds to 100.0
       {2.675, "9.99", "2.68"},
       // Literals stay in place; digits flow around them.
       {1234, "99/99", "12/34"},
@@ -162,19 +178,23 @@ TEST(Transform, ShouldKeepTheDecimalPointOnOverflow) {
 TEST(TransformText, ShouldApplyTextMasks) {
   const std::string n_tilde = Utf8ToCp850("ñ");
   const std::string N_tilde = Utf8ToCp850("Ñ");
-  struct Case { std::string text; std::string mask; std::string expected; };
+  struct Case {
+    std::string text;
+    std::string mask;
+    std::string expected;
+  };
   const Case cases[] = {
       {"espa" + n_tilde + "a", "@!", "ESPA" + N_tilde + "A"},
-      {"  abc  ", "@!", "  ABC  "},          // "@!" keeps the value's length
+      {"  abc  ", "@!", "  ABC  "},  // "@!" keeps the value's length
       {"a", "!", "A"},
       {n_tilde, "!", N_tilde},
       {"b12345678", "!!!!!!!!!", "B12345678"},
-      {"ab", "!!!!", "AB  "},                // padded to the mask
-      {"abcdef", "XX", "ab"},                // cut to the mask
+      {"ab", "!!!!", "AB  "},  // padded to the mask
+      {"abcdef", "XX", "ab"},  // cut to the mask
       {"abcd", "!X!X", "AbCd"},
-      {"12345", "99-99", "12-45"},           // a literal takes its position
+      {"12345", "99-99", "12-45"},  // a literal takes its position
       {"+", "#", "+"},
-      {"abc", "@! XX", "AB"},                // function and picture together
+      {"abc", "@! XX", "AB"},  // function and picture together
       {"texto", "", "texto"},
   };
   for (const auto& c : cases) {
@@ -183,11 +203,15 @@ TEST(TransformText, ShouldApplyTextMasks) {
 }
 
 TEST(Picture, ShouldAcceptTypedCharactersByPosition) {
-  struct Case { char pic; uint8_t ch; bool accepted; };
+  struct Case {
+    char pic;
+    uint8_t ch;
+    bool accepted;
+  };
   const Case cases[] = {
-      {'9', '5', true},  {'9', 'a', false}, {'9', '-', false}, {'9', ' ', false},
-      {'#', '5', true},  {'#', ' ', true},  {'#', '-', true},  {'#', '+', true},
-      {'#', 'a', false}, {'#', '.', false}, {'!', 'a', true},  {'!', 0xA4, true},
+      {'9', '5', true},  {'9', 'a', false},  {'9', '-', false}, {'9', ' ', false},
+      {'#', '5', true},  {'#', ' ', true},   {'#', '-', true},  {'#', '+', true},
+      {'#', 'a', false}, {'#', '.', false},  {'!', 'a', true},  {'!', 0xA4, true},
       {'X', '%', true},  {'X', 0x07, false}, {'-', '-', false}, {'/', '1', false},
   };
   for (const auto& c : cases) {
@@ -214,11 +238,14 @@ TEST(Dates, ShouldWriteDayMonthYear) {
 }
 
 TEST(Dates, ShouldReadTwoDigitYearsInTheWindow) {
-  struct Case { const char* text; int y, m, d; };
+  struct Case {
+    const char* text;
+    int y, m, d;
+  };
   const Case cases[] = {
-      {"01-01-16", 2016, 1, 1},   {"31-12-19", 2019, 12, 31}, {"01-01-20", 1920, 1, 1},
-      {"15-06-99", 1999, 6, 15},  {"01-01-00", 2000, 1, 1},   {"29-02-2016", 2016, 2, 29},
-      {"1-2-16", 2016, 2, 1},     {" 5/ 3/17", 2017, 3, 5},   {"31-12-1919", 1919, 12, 31},
+      {"01-01-16", 2016, 1, 1},  {"31-12-19", 2019, 12, 31}, {"01-01-20", 1920, 1, 1},
+      {"15-06-99", 1999, 6, 15}, {"01-01-00", 2000, 1, 1},   {"29-02-2016", 2016, 2, 29},
+      {"1-2-16", 2016, 2, 1},    {" 5/ 3/17", 2017, 3, 5},   {"31-12-1919", 1919, 12, 31},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Ctod(c.text), Date::FromYmd(c.y, c.m, c.d)) << c.text;
@@ -226,9 +253,9 @@ TEST(Dates, ShouldReadTwoDigitYearsInTheWindow) {
 }
 
 TEST(Dates, ShouldGiveBlankForEmptyOrImpossibleDates) {
-  for (const char* text : {"", "  -  -  ", "  -  -    ", "29-02-15", "31-04-16", "00-01-16",
-                           "01-13-16", "32-01-16", "01-01", "01-01-16-01", "aa-bb-cc",
-                           "01-01-123456"}) {
+  for (const char* text :
+       {"", "  -  -  ", "  -  -    ", "29-02-15", "31-04-16", "00-01-16", "01-13-16", "32-01-16",
+        "01-01", "01-01-16-01", "aa-bb-cc", "01-01-123456"}) {
     EXPECT_TRUE(Ctod(text).blank()) << '"' << text << '"';
   }
 }
