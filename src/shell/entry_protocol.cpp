@@ -1,0 +1,90 @@
+#include "shell/entry_protocol.h"
+
+#include "shell/get_engine.h"
+#include "shell/key_handlers.h"
+#include "shell/prompts.h"
+#include "shell/run_context.h"
+#include "shell/windows.h"
+
+namespace talvera {
+namespace {
+
+void CallCalculator(RunContext& ctx) {
+  if (ctx.hooks.calculator) ctx.hooks.calculator(ctx);
+}
+
+void CallConverter(RunContext& ctx) {
+  if (ctx.hooks.converter) ctx.hooks.converter(ctx);
+}
+
+void BindPageKeys(RunContext& ctx, const EntryPage& page) {
+  ctx.con.Bind(kEsc, F_ESCAPE);
+  if (page.amount_page) {
+    ctx.con.Bind('+', CallCalculator);
+    ctx.con.Bind('/', CallConverter);
+  }
+}
+
+void UnbindPageKeys(RunContext& ctx, const EntryPage& page) {
+  ctx.con.Unbind(kEsc);
+  if (page.amount_page) {
+    ctx.con.Unbind('+');
+    ctx.con.Unbind('/');
+  }
+}
+
+// Steps 3 and 4: shows or edits the page's forms; false when Esc abandoned
+// the edit.
+bool ShowOrEdit(RunContext& ctx, const EntryPage& page) {
+  const bool edit = ctx.g.MPASA != "+";
+  ClearMessageLine(ctx);
+  if (edit && page.amount_page) ShowMessage(ctx, kCalculatorHint);
+  if (edit) ctx.g.MOPCION = " ";
+  BindPageKeys(ctx, page);
+  for (const auto& add_fields : page.forms) {
+    if (add_fields) add_fields(ctx);
+    if (!edit) {
+      CLEAR_GETS(ctx);
+      continue;
+    }
+    READ(ctx);
+    if (ctx.g.MOPCION == "-") break;
+  }
+  UnbindPageKeys(ctx, page);
+  return !(edit && ctx.g.MOPCION == "-");
+}
+
+}  // namespace
+
+PageResult RunEntryPage(RunContext& ctx, const EntryPage& page) {
+  if (page.draw) page.draw(ctx);
+  ctx.g.MPASA = page.edit_at_once ? "-" : "+";
+  for (;;) {
+    if (!ShowOrEdit(ctx, page)) return PageResult::kAbandoned;
+    if (!F_CORRECTO(ctx, " +-")) return PageResult::kDiscarded;
+    if (ctx.g.MOPCION == "+") {
+      ctx.g.MPASA = "-";
+      continue;
+    }
+    if (ctx.g.MPASA == "+") return PageResult::kAcceptedShown;
+    if (page.accept) page.accept(ctx);
+    ctx.g.M_GRABA = true;
+    return PageResult::kAcceptedEdited;
+  }
+}
+
+PageStep AsPage(const EntryPage& page) {
+  return [page](RunContext& ctx) { return PageAccepted(RunEntryPage(ctx, page)); };
+}
+
+bool RunEntryPages(RunContext& ctx, const std::vector<PageStep>& pages,
+                   const std::function<void(RunContext&)>& save) {
+  ctx.g.M_GRABA = false;
+  for (const PageStep& page : pages) {
+    if (!page(ctx)) break;
+  }
+  if (ctx.g.M_GRABA && save) save(ctx);
+  return ctx.g.M_GRABA;
+}
+
+}  // namespace talvera

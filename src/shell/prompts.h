@@ -1,0 +1,47 @@
+// One-character prompts on the message line and the small rules that entry
+// fields use as pre-conditions and validations.
+//
+// A prompt switches confirm mode off while it runs (one typed character
+// answers it) and restores it from the setting MMEMCONFIR afterwards.
+#ifndef TALVERA_SHELL_PROMPTS_H_
+#define TALVERA_SHELL_PROMPTS_H_
+
+#include <string>
+#include <string_view>
+
+#include "shell/get_field.h"
+
+namespace talvera {
+
+struct RunContext;
+
+// Validation of a choice: `choices` is read in pieces of the answer's length
+// from its start; true when one piece equals `answer`, otherwise the
+// warning sounds and the result is false ("4" against "123-" is refused,
+// "L " against "L - + " accepted).  An empty answer is refused.
+bool F_MENU(RunContext& ctx, std::string_view answer, std::string_view choices);
+
+// The option prompt "¿ OPCION ?   [ ]  [-] Salir" + MMENSAJE on row 23: takes
+// MOPCION at row 23, column 18 (mask "#"), accepted only by F_MENU against
+// `choices`.  False when the answer is "-"; the answer stays in MOPCION.
+bool F_OPCION(RunContext& ctx, std::string_view choices);
+
+// The review prompt "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios"
+// with the answer at row 23, column 19; every caller passes " +-".  False
+// only for "-".
+bool F_CORRECTO(RunContext& ctx, std::string_view choices);
+
+// Pre-condition that always lets the field be entered; clears the message
+// line and writes: mode 1 `text`, mode 3 "Dato obligatorio" + `text` (from
+// column 4); mode 0 (and any other) nothing.
+bool F_WHEN(RunContext& ctx, int mode, std::string_view text);
+
+// F_WHEN as a field pre-condition: F_GET(..., WhenHelp(1, "Municipio")).
+Condition WhenHelp(int mode, std::string text);
+
+// Validation that always accepts.
+bool F_NADA(RunContext& ctx, std::string_view text = {});
+
+}  // namespace talvera
+
+#endif  // TALVERA_SHELL_PROMPTS_H_

@@ -1,0 +1,51 @@
+// RunContext: everything one workstation's run shares.
+//
+// Every routine of the program takes the run context and reaches the console,
+// the settings (MMEM variables) and the named globals through it; nothing
+// lives in static storage, so two contexts in one process are two
+// independent workstations.  Later subsystems add their own members here
+// (tables, declaration arrays, paths, output channel): each member is a plain
+// value or a type constructed from the key source and display.
+#ifndef TALVERA_SHELL_RUN_CONTEXT_H_
+#define TALVERA_SHELL_RUN_CONTEXT_H_
+
+#include "platform/console_io.h"
+#include "shell/console.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
+
+namespace talvera {
+
+// Routines plugged in by later subsystems; empty ones do nothing.
+struct ShellHooks {
+  KeyHandler calculator;  // "+" on amount pages (F_CALCULA)
+  KeyHandler converter;   // "/" on amount pages (F_CALCEUR)
+};
+
+struct RunContext {
+  // The console starts with confirm mode, colour and cursor shape taken from
+  // the default settings (ApplyConsoleSettings).
+  // REQUIRES: `keys` and `display` outlive the context.
+  RunContext(KeySource& keys, Display& display);
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
+
+  Console con;
+  Settings mem;
+  Globals g;
+  ShellHooks hooks;
+};
+
+// Sets confirm mode from MMEMCONFIR, monochrome when MMEMCOLOR is not "+" or
+// the display has no colour, the normal scheme and the cursor shape MCURSOR.
+void ApplyConsoleSettings(RunContext& ctx);
+
+// Confirm mode back from the setting MMEMCONFIR ("+" on, otherwise off).
+void RestoreConfirm(RunContext& ctx);
+
+// Sounds the warning: writes the setting MMEMAVISO to the console.
+void SoundWarning(RunContext& ctx);
+
+}  // namespace talvera
+
+#endif  // TALVERA_SHELL_RUN_CONTEXT_H_

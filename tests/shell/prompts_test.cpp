@@ -1,0 +1,168 @@
+// One-character prompts and the small field rules.
+#include "shell/prompts.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/get_engine.h"
+#include "shell/run_context.h"
+#include "shell/windows.h"
+#include "support/driver.h"
+
+namespace talvera::testing {
+namespace {
+
+TEST(MenuTest, ReadsTheChoicesInPiecesOfTheAnswersLength) {
+  struct Case {
+    std::string answer, choices;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"4", "123-", false},    {"2", "123-", true}, {"-", "123-", true}, {"L ", "L - + ", true},
+      {" -", "L - + ", false},  // pieces are "L ", "- ", "+ "
+      {" ", " +-", true},      {"", "123", false},  {"12", "123", true}, {"3", "", false},
+  };
+  for (const Case& c : cases) {
+    Driver d;
+    EXPECT_EQ(F_MENU(d.ctx(), c.answer, c.choices), c.accepted)
+        << "\"" << c.answer << "\" in \"" << c.choices << "\"";
+    EXPECT_EQ(d.Bells(), c.accepted ? 0 : 1) << "a refusal sounds the warning";
+  }
+}
+
+class OpcionTest : public ::testing::Test {
+ protected:
+  bool Ask(std::string_view keys, std::string_view choices = "123-") {
+    bool result = false;
+    outcome_ = d_.Run(keys, [&](RunContext& c) { result = F_OPCION(c, choices); });
+    return result;
+  }
+  Driver d_;
+  Outcome outcome_ = Outcome::kReturned;
+};
+
+TEST_F(OpcionTest, DrawsThePromptWithTheMessageAppended) {
+  d_.ctx().g.MMENSAJE = "(+) Alta ";
+  Ask("");
+  EXPECT_EQ(d_.Text(23, 4, 36), "¿ OPCION ?   [ ]  [-] Salir(+) Alta ");
+  EXPECT_EQ(d_.Cursor(), (Pos{23, 18}));
+  EXPECT_EQ(d_.AttrAt(23, 18), MakeAttr(14, 9)) << "answer field being edited";
+  EXPECT_EQ(d_.Bells(), 1) << "the prompt sounds the warning";
+}
+
+TEST_F(OpcionTest, RefusesAChoiceNotOfferedAndKeepsTheCursor) {
+  Ask("5");
+  EXPECT_EQ(outcome_, Outcome::kKeysRanOut) << "still asking";
+  EXPECT_EQ(d_.Bells(), 2) << "prompt warning + refusal";
+  EXPECT_EQ(d_.Cursor(), (Pos{23, 18}));
+}
+
+TEST_F(OpcionTest, TakesAnOfferedChoiceWithoutEnterEvenInConfirmMode) {
+  d_.ctx().mem.MMEMCONFIR = "+";
+  RestoreConfirm(d_.ctx());
+  EXPECT_TRUE(Ask("52"));
+  EXPECT_EQ(outcome_, Outcome::kReturned);
+  EXPECT_EQ(d_.ctx().g.MOPCION, "2");
+  EXPECT_TRUE(d_.ctx().con.confirm()) << "confirm mode restored from MMEMCONFIR";
+}
+
+TEST(OpcionTwoWorkstationsTest, EachPromptReadsItsOwnKeyboard) {
+  Driver a, b;
+  bool answer_a = false, answer_b = true;
+  a.Type("2");
+  b.Type("-");
+  a.Run([&](RunContext& c) { answer_a = F_OPCION(c, "123-"); });
+  b.Run([&](RunContext& c) { answer_b = F_OPCION(c, "123-"); });
+  EXPECT_TRUE(answer_a);
+  EXPECT_FALSE(answer_b);
+  EXPECT_EQ(a.ctx().g.MOPCION, "2");
+  EXPECT_EQ(b.ctx().g.MOPCION, "-");
+  EXPECT_EQ(a.Bells(), 1);
+  EXPECT_EQ(b.Bells(), 1);
+}
+
+TEST_F(OpcionTest, MinusLeaves) {
+  EXPECT_FALSE(Ask("-"));
+  EXPECT_EQ(d_.ctx().g.MOPCION, "-");
+}
+
+TEST_F(OpcionTest, RefusesEnterOnTheBlankAnswerAndKeysTheMaskRefuses) {
+  Ask("{Enter}.a");
+  EXPECT_EQ(outcome_, Outcome::kKeysRanOut);
+  EXPECT_EQ(d_.Bells(), 4) << "prompt, blank refused, \".\" and \"a\" refused by the mask";
+  EXPECT_EQ(d_.ctx().g.MOPCION, " ");
+}
+
+TEST_F(OpcionTest, PageKeysDoNotGetPastTheRule) {
+  Ask("{PgDn}{PgUp}3");
+  EXPECT_EQ(outcome_, Outcome::kReturned);
+  EXPECT_EQ(d_.ctx().g.MOPCION, "3");
+  EXPECT_EQ(d_.Bells(), 3);
+}
+
+TEST(CorrectoTest, EnterAcceptsPlusReviewsMinusDiscards) {
+  struct Case {
+    const char* keys;
+    bool result;
+    const char* answer;
+  };
+  const Case cases[] = {{"{Enter}", true, " "}, {"+", true, "+"}, {"-", false, "-"}};
+  for (const Case& c : cases) {
+    Driver d;
+    bool result = !c.result;
+    EXPECT_EQ(d.Run(c.keys, [&](RunContext& ctx) { result = F_CORRECTO(ctx, " +-"); }),
+              Outcome::kReturned)
+        << c.keys;
+    EXPECT_EQ(result, c.result) << c.keys;
+    EXPECT_EQ(d.ctx().g.MOPCION, c.answer) << c.keys;
+    EXPECT_EQ(d.Text(23, 4, 53),
+              "¿ CORRECTO ?  [" + std::string(c.answer) + "]  [+] Revisar / [-] Desechar Cambios");
+  }
+}
+
+TEST(CorrectoTest, AnswerFieldIsAtColumn19) {
+  Driver d;
+  d.Run([](RunContext& c) { F_CORRECTO(c, " +-"); });
+  EXPECT_EQ(d.Cursor(), (Pos{23, 19}));
+}
+
+TEST(WhenTest, ClearsTheLineAndWritesTheHelpByMode) {
+  struct Case {
+    int mode;
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, "Texto", ""},
+      {1, "Municipio", "Municipio"},
+      {3, " . C\xA0lculo", "Dato obligatorio . C\xA0lculo"},
+  };
+  for (const Case& c : cases) {
+    Driver d;
+    ShowMessage(d.ctx(), "mensaje anterior muy largo");
+    EXPECT_TRUE(F_WHEN(d.ctx(), c.mode, c.text));
+    std::string expected = std::string(c.shown);
+    expected.resize(40, ' ');
+    EXPECT_EQ(d.screen().RowText(23, 4, 40), expected) << c.mode;
+  }
+}
+
+TEST(WhenTest, WhenHelpShowsTheHelpAsTheFieldIsEntered) {
+  Driver d;
+  std::string a = " ", b = " ";
+  d.Run("x", [&](RunContext& ctx) {
+    F_GET(ctx, 15, 2, a, "!", WhenHelp(1, "C\xA2" "digo V\xA1" "a"));
+    F_GET(ctx, 15, 9, b, "!", WhenHelp(3, ""));
+    READ(ctx);
+  });
+  EXPECT_EQ(d.Text(23, 4, 20), "Dato obligatorio    ");
+  EXPECT_EQ(d.Cursor(), (Pos{15, 9}));
+}
+
+TEST(NadaTest, AlwaysAccepts) {
+  Driver d;
+  EXPECT_TRUE(F_NADA(d.ctx(), ""));
+  EXPECT_EQ(d.Bells(), 0);
+}
+
+}  // namespace
+}  // namespace talvera::testing
