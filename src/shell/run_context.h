@@ -10,16 +10,18 @@
 #define TALVERA_SHELL_RUN_CONTEXT_H_
 
 #include "platform/console_io.h"
+#include "shell/calculator.h"
 #include "shell/console.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
 
 namespace talvera {
 
-// Routines plugged in by later subsystems; empty ones do nothing.
+// Routines the entry protocol calls for keys of amount pages; an empty one
+// does nothing.  A context starts with the calculator and the converter.
 struct ShellHooks {
-  KeyHandler calculator;  // "+" on amount pages (F_CALCULA)
-  KeyHandler converter;   // "/" on amount pages (F_CALCEUR)
+  KeyHandler calculator = F_CALCULA;  // "+" on amount pages
+  KeyHandler converter = F_CALCEUR;   // "/" on amount pages
 };
 
 struct RunContext {

@@ -200,6 +200,7 @@ TEST(EntryPageTest, TheEngineCarriesACalculatorThatWorksLeftToRight) {
 
 TEST(EntryPageTest, WithoutHooksPlusAndSlashDoNothing) {
   Driver d;
+  d.ctx().hooks = ShellHooks{nullptr, nullptr};
   AmountPage page(100);
   d.Run("++/{Enter}{Enter}", [&](RunContext& c) { RunEntryPage(c, page.Page()); });
   EXPECT_DOUBLE_EQ(page.stored, 100);
