@@ -73,7 +73,7 @@ class FieldEditor {
       reload = true;
     }
     if (form_.end_requested) return true;
-    if (reload) field_.Load();
+    if (reload) field_.Reload();
     return false;
   }
 

@@ -23,7 +23,7 @@
 //   First the field's buffer is stored in its variable (without validation);
 //   the handler may read or change the active field's variable, end the form
 //   (EndForm), open windows and read nested forms; afterwards the field shows
-//   its variable again.
+//   its variable again (a text or date field with the cursor where it was).
 #ifndef TALVERA_SHELL_GET_ENGINE_H_
 #define TALVERA_SHELL_GET_ENGINE_H_
 

@@ -111,6 +111,12 @@ void GetField::Load() {
   pos_ = FirstEditable();
 }
 
+void GetField::Reload() {
+  const int pos = pos_;
+  Load();
+  if (!var_.numeric()) pos_ = pos;
+}
+
 char GetField::PicAt(int pos) const { return tmpl_.empty() ? 'X' : tmpl_[pos]; }
 
 bool GetField::IsEditable(int pos) const {

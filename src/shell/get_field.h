@@ -66,6 +66,9 @@ class GetField {
   // Fills the buffer from the variable, cursor at the first position, not
   // changed.
   void Load();
+  // Fills the buffer from the variable again after a key handler ran: as
+  // Load, but text and date fields keep the cursor where it was.
+  void Reload();
   // One typed character.
   TypeResult Type(uint8_t ch, bool insert);
   // Left, Right, Home, End, Del, Backspace; false for any other key.

@@ -488,6 +488,13 @@ TEST_F(HandlerTest, ABoundKeyRunsInsteadOfItsMeaning) {
   EXPECT_EQ(text_, "abc");
 }
 
+TEST_F(HandlerTest, ATextFieldKeepsItsCursorAcrossAHandler) {
+  d_.ctx().con.Bind(kF1 + 1, [](RunContext&) {});
+  text_ = "   ";
+  ReadAmount("{Down}x{F2}y{F2}{Enter}");
+  EXPECT_EQ(text_, "xy ") << "typing goes on after the handler";
+}
+
 TEST_F(HandlerTest, TheHandlerSeesWhatWasTypedWithoutValidation) {
   double seen = 0;
   std::string name;
