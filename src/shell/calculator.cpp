@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::string_view kAmountMask = "999,999,999.99";
 constexpr std::string_view kPesetaMask = "999,999,999,999";
-constexpr std::string_view kRule = "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD";  // 17 × "═"
+// 17 × "═"
+constexpr std::string_view kRule =
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD";
 
 // The keypad picture of rows 19 to 23.
 constexpr std::string_view kKeypad[] = {
@@ -233,7 +235,7 @@ class Converter {
 
   RunContext& ctx_;
   FieldRef target_;
-  double MOPERANDO;        // the peseta amount
+  double MOPERANDO;       // the peseta amount
   double MTOTAL_CAL = 0;  // the euro result
 };
 

@@ -126,12 +126,12 @@ TEST(CalculatorTest, WorksLeftToRightAndPutsTheTotalIntoTheField) {
 
 TEST(CalculatorTest, PercentTurnsTheOperandIntoAPercentage) {
   const ToolCase cases[] = {
-      {0, "+200*15%{Enter}", 30},     // 15 % of 200
-      {0, "+200*15%+{Enter}", 230},   // 200 plus 15 %
-      {0, "+200*15%-{Enter}", 170},   // 200 less 15 %
-      {0, "+200*15%*2{Enter}", 60},   // the percentage starts a new sum
-      {0, "+200*15%%{Enter}", 0.3},   // a percentage of the percentage
-      {0, "+200+15%{Enter}", 2.15},   // other operators: (200 + 15) / 100
+      {0, "+200*15%{Enter}", 30},    // 15 % of 200
+      {0, "+200*15%+{Enter}", 230},  // 200 plus 15 %
+      {0, "+200*15%-{Enter}", 170},  // 200 less 15 %
+      {0, "+200*15%*2{Enter}", 60},  // the percentage starts a new sum
+      {0, "+200*15%%{Enter}", 0.3},  // a percentage of the percentage
+      {0, "+200+15%{Enter}", 2.15},  // other operators: (200 + 15) / 100
       {0, "+200*12.5%{Enter}", 25},
   };
   ExpectToolCases(std::begin(cases), std::end(cases));
@@ -192,7 +192,7 @@ TEST_F(AmountPageTest, TheCalculatorShowsTotalOperatorOperandAndErrorMark) {
   const Case cases[] = {
       {"++20*", "        120.00* ", "          0.00", 0},
       {"+7/0{Enter}", "          0.00+E", "          0.00", 1},
-      {"+7/0{Enter}3", "          0.00+E", "             3", 1},  // the mark stays while typing
+      {"+7/0{Enter}3", "          0.00+E", "             3", 1},   // the mark stays while typing
       {"+7/0{Enter}1+", "          1.00+ ", "          0.00", 1},  // and goes afterwards
       {"+200*15%", "        200.00% ", "         30.00", 0},
       {"+200*15%+", "          0.00+ ", "        230.00", 0},
@@ -260,7 +260,7 @@ TEST_F(AmountPageTest, TheConverterMarksAnAmountOutOfRange) {
 
 TEST_F(AmountPageTest, EscLeavesTheFieldAndTheScreenAsTheyWere) {
   const char* const cases[] = {
-      "+{Esc}", "+50*3{Esc}", "+7/0{Enter}{Esc}", "+200*15%{Esc}",
+      "+{Esc}", "+50*3{Esc}", "+7/0{Enter}{Esc}",         "+200*15%{Esc}",
       "/{Esc}", "/123{Esc}",  "/99999999999{Enter}{Esc}",
   };
   for (const char* keys : cases) {
