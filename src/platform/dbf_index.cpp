@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/dbf_format.h"
 #include "platform/file_system.h"
@@ -48,6 +49,26 @@ uint64_t PrefixOf(const char* key, size_t length) {
     p = (p << 8) | (i < length ? static_cast<uint8_t>(key[i]) : 0);
   }
   return p;
+}
+
+// Sorts by prefix with a least-significant-byte-first radix sort, which
+// keeps entries of equal prefix in their order.  Byte positions where every
+// entry has the same value are skipped.
+void RadixSortByPrefix(std::vector<SortEntry>* entries) {
+  const size_t n = entries->size();
+  std::vector<size_t> counts(8 * 256, 0);
+  for (const SortEntry& e : *entries) {
+    for (int b = 0; b < 8; ++b) ++counts[b * 256 + ((e.prefix >> (8 * b)) & 0xFF)];
+  }
+  std::vector<SortEntry> scratch(n);
+  for (int b = 0; b < 8; ++b) {
+    size_t* count = counts.data() + b * 256;
+    if (n == 0 || count[((*entries)[0].prefix >> (8 * b)) & 0xFF] == n) continue;
+    size_t offset = 0;
+    for (int v = 0; v < 256; ++v) offset += std::exchange(count[v], offset);
+    for (const SortEntry& e : *entries) scratch[count[(e.prefix >> (8 * b)) & 0xFF]++] = e;
+    entries->swap(scratch);
+  }
 }
 
 }  // namespace
@@ -101,17 +122,20 @@ void DbfIndex::SortAll() {
   for (size_t i = 0; i < n; ++i) {
     entries[i] = SortEntry{PrefixOf(keys_.data() + i * k, k), static_cast<uint32_t>(i + 1)};
   }
-  auto less = [this, k](const SortEntry& a, const SortEntry& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (k > 8) {
+  RadixSortByPrefix(&entries);  // stable: equal prefixes stay in record order
+  if (k > 8) {
+    // Keys longer than the prefix: order each run of equal prefixes by the rest.
+    auto rest_less = [this, k](const SortEntry& a, const SortEntry& b) {
       const int c = std::memcmp(keys_.data() + (a.recno - 1) * k + 8,
                                 keys_.data() + (b.recno - 1) * k + 8, k - 8);
-      if (c != 0) return c < 0;
+      return c < 0 || (c == 0 && a.recno < b.recno);
+    };
+    for (size_t begin = 0; begin < n;) {
+      size_t end = begin + 1;
+      while (end < n && entries[end].prefix == entries[begin].prefix) ++end;
+      if (end - begin > 1) std::sort(entries.begin() + begin, entries.begin() + end, rest_less);
+      begin = end;
     }
-    return a.recno < b.recno;
-  };
-  if (!std::is_sorted(entries.begin(), entries.end(), less)) {
-    std::sort(entries.begin(), entries.end(), less);
   }
   order_.resize(n);
   for (size_t i = 0; i < n; ++i) order_[i] = entries[i].recno;

@@ -41,6 +41,27 @@ int RoundedDigits(double magnitude, int decimals, char* digits) {
   return n;
 }
 
+// The fast path of formatting: when |value| * 10^decimals is an integer k
+// below 1e14 and k / 10^decimals gives back the same double, that decimal is
+// the value's exact short form (a double this small has no other decimal
+// with so few places), so its digits are k's.  Returns the digit count as
+// RoundedDigits does, or 0 when the slow path is needed.
+int ExactScaledDigits(double magnitude, int decimals, char* digits) {
+  if (decimals > 15) return 0;
+  const double scaled = magnitude * kPowersOfTen[decimals];
+  if (!(scaled < 1e14) || scaled != std::floor(scaled)) return 0;
+  const uint64_t k = static_cast<uint64_t>(scaled);
+  if (static_cast<double>(k) / kPowersOfTen[decimals] != magnitude) return 0;
+  char reversed[24];
+  int n = 0;
+  for (uint64_t rest = k; rest != 0 || n <= decimals; rest /= 10) {
+    reversed[n++] = static_cast<char>('0' + rest % 10);
+  }
+  digits[0] = '0';  // room for a carry, as RoundedDigits leaves it
+  for (int i = 0; i < n; ++i) digits[1 + i] = reversed[n - 1 - i];
+  return n + 1;
+}
+
 // The fast path of number parsing: plain decimal text of at most 15
 // significant digits converts exactly by one division.
 bool ParsePlainDecimal(std::string_view t, double* value) {
@@ -98,7 +119,8 @@ Status EncodeText(const DbfField& field, std::string_view text, std::string_view
 bool FormatNumber(double value, int width, int decimals, char* out) {
   if (!std::isfinite(value) || width < 1 || decimals < 0 || std::fabs(value) >= 1e20) return false;
   char digits[400];
-  const int n = RoundedDigits(std::fabs(value), decimals, digits);
+  int n = ExactScaledDigits(std::fabs(value), decimals, digits);
+  if (n == 0) n = RoundedDigits(std::fabs(value), decimals, digits);
   const int whole_end = n - decimals;
   int first = 0;
   while (first < whole_end - 1 && digits[first] == '0') ++first;

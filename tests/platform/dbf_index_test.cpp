@@ -364,5 +364,22 @@ TEST(DbfIndex, InsertingAndMergingShouldKeepKeyThenRecordOrder) {
   for (uint32_t r = 1; r <= 500; ++r) EXPECT_EQ(index.RecnoAt(index.PositionOf(r)), r);
 }
 
+TEST(DbfIndex, KeysLongerThanEightBytesShouldSortOnEveryByte) {
+  const DbfLayout layout = LayoutFor({{"K", 'C', 12, 0}});
+  BoundKey key;
+  ASSERT_TRUE(BoundKey::Bind(Key("K"), layout, "T", &key).ok());
+  DbfIndex index(key);
+  // Equal first eight bytes, differing after; some equal keys.
+  const std::vector<std::string> keys = {"SAMEPREFzzzz", "SAMEPREFaaaa", "OTHERKEY0000",
+                                         "SAMEPREFmmmm", "SAMEPREFaaaa", "SAMEPREFaaab"};
+  std::string all;
+  for (const std::string& k : keys) all += k;
+  index.AddKeys(all.data(), keys.size());
+  std::vector<uint32_t> order;
+  for (size_t i = 0; i < index.size(); ++i) order.push_back(index.RecnoAt(i));
+  EXPECT_EQ(order, (std::vector<uint32_t>{3, 2, 5, 6, 4, 1}));
+  EXPECT_EQ(index.LowerBound("SAMEPREFb"), 4u);
+}
+
 }  // namespace
 }  // namespace talvera

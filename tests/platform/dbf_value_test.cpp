@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace talvera {
@@ -56,6 +58,24 @@ TEST(DbfValue, ShouldFormatNumbersRightAlignedWithTheirDecimals) {
       EXPECT_TRUE(fits) << c.value;
       EXPECT_EQ(out, c.expected) << c.value;
     }
+  }
+}
+
+TEST(DbfValue, AmountsInCentsShouldBeWrittenExactlyAsTyped) {
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 200000; ++i) {
+    const int64_t cents = static_cast<int64_t>(rng() % 200000000000ull) - 100000000000;
+    const int64_t whole = (cents < 0 ? -cents : cents) / 100, part = (cents < 0 ? -cents : cents) % 100;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                  static_cast<long long>(whole), static_cast<long long>(part));
+    std::string out(13, '#');
+    ASSERT_TRUE(FormatNumber(static_cast<double>(cents) / 100, 13, 2, out.data())) << expected;
+    std::string trimmed = out.substr(out.find_first_not_of(' '));
+    ASSERT_EQ(trimmed, expected);
+    double back = 0;
+    ASSERT_EQ(ParseNumber(out, &back), NumberText::kNumber);
+    ASSERT_EQ(back, static_cast<double>(cents) / 100) << expected;
   }
 }
 
