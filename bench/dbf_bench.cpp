@@ -106,7 +106,8 @@ void BM_LoadSection4Rows(benchmark::State& state) {
   double values[4][kDatosValueCount];
   for (auto _ : state) {
     bool found = false;
-    Check(state, w.datos().Seek(SectionKey(static_cast<int>(rng() % kCompanies) + 1, "B "), &found));
+    Check(state,
+          w.datos().Seek(SectionKey(static_cast<int>(rng() % kCompanies) + 1, "B "), &found));
     for (int row = 0; row < 4; ++row) {
       for (int n = 1; n <= kDatosValueCount; ++n) {
         values[row][n - 1] = Round2(w.datos().Number(DatosValueField(n)));
@@ -154,7 +155,8 @@ void BM_FullScanSocdatos(benchmark::State& state) {
     }));
     benchmark::DoNotOptimize(total);
   }
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FullScanSocdatos)->Unit(benchmark::kMillisecond);
 

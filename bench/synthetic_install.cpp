@@ -111,7 +111,8 @@ Status MakeTexts(const std::string& dir) {
   DbfTable table;
   Status s = Recreate(dir, t, &table);
   for (int block = 0; s.ok() && block < 120; ++block) {
-    const std::string key = {static_cast<char>('A' + block / 26 % 26), static_cast<char>('A' + block % 26)};
+    const std::string key = {static_cast<char>('A' + block / 26 % 26),
+                             static_cast<char>('A' + block % 26)};
     for (int line = 0; s.ok() && line < 19; ++line) {
       s = table.AddRec(0, {{"CLAVE", line == 0 ? key : "  "},
                            {"TEXTO", "LINEA " + std::to_string(line) + " DEL BLOQUE " + key}});

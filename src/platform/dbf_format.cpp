@@ -18,9 +18,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool IsNameChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 
 std::string Hex(uint8_t byte) {
   char text[8];
@@ -36,7 +34,8 @@ Status CheckSpec(const DbfFieldSpec& f, std::string_view context) {
     return Status::InvalidArgument(context, where + "name must be 1 to 10 characters");
   }
   for (char c : upper) {
-    if (!IsNameChar(c)) return Status::InvalidArgument(context, where + "invalid character in name");
+    if (!IsNameChar(c))
+      return Status::InvalidArgument(context, where + "invalid character in name");
   }
   switch (f.type) {
     case 'C':
@@ -201,8 +200,20 @@ Date DbfToday() {
 
 bool IsKnownDbfVersion(uint8_t version) {
   switch (version) {
-    case 0x02: case 0x03: case 0x05: case 0x30: case 0x31: case 0x32: case 0x43:
-    case 0x63: case 0x83: case 0x8B: case 0x8E: case 0xCB: case 0xF5: case 0xFB:
+    case 0x02:
+    case 0x03:
+    case 0x05:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x43:
+    case 0x63:
+    case 0x83:
+    case 0x8B:
+    case 0x8E:
+    case 0xCB:
+    case 0xF5:
+    case 0xFB:
       return true;
     default:
       return false;
@@ -212,8 +223,8 @@ bool IsKnownDbfVersion(uint8_t version) {
 Status DecodeFilePrefix(const uint8_t* bytes, size_t size, uint64_t file_size,
                         std::string_view context, DbfLayout* layout) {
   if (size < kDbfHeaderSize) {
-    return Status::Corruption(context, "not a dBASE III table: file too short (" +
-                                           std::to_string(file_size) + " bytes)");
+    return Status::Corruption(
+        context, "not a dBASE III table: file too short (" + std::to_string(file_size) + " bytes)");
   }
   if (!IsKnownDbfVersion(bytes[kDbfVersionOffset])) {
     return Status::Corruption(
@@ -232,14 +243,13 @@ Status DecodeFilePrefix(const uint8_t* bytes, size_t size, uint64_t file_size,
                                            std::to_string(layout->header_length) + " too small");
   }
   if (layout->header_length > file_size) {
-    return Status::Corruption(context, "damaged header: header length " +
-                                           std::to_string(layout->header_length) +
-                                           " beyond the end of the file (" +
-                                           std::to_string(file_size) + " bytes)");
+    return Status::Corruption(
+        context, "damaged header: header length " + std::to_string(layout->header_length) +
+                     " beyond the end of the file (" + std::to_string(file_size) + " bytes)");
   }
   if (layout->record_length < 2) {
-    return Status::Corruption(context, "damaged header: record length " +
-                                           std::to_string(layout->record_length));
+    return Status::Corruption(
+        context, "damaged header: record length " + std::to_string(layout->record_length));
   }
   return Status::Ok();
 }
@@ -271,10 +281,9 @@ Status DecodeDescriptors(const uint8_t* header, std::string_view context, DbfLay
   }
   const int needed = 1 + SumOfLengths(layout->fields);
   if (needed > static_cast<int>(layout->record_length)) {
-    return Status::Corruption(context, "damaged header: record length " +
-                                           std::to_string(layout->record_length) +
-                                           " shorter than its fields (" + std::to_string(needed) +
-                                           ")");
+    return Status::Corruption(
+        context, "damaged header: record length " + std::to_string(layout->record_length) +
+                     " shorter than its fields (" + std::to_string(needed) + ")");
   }
   int offset = 1;
   for (DbfField& f : layout->fields) {

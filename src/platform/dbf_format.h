@@ -89,11 +89,11 @@ inline constexpr int64_t kDbfRecordLockBase = 1'000'000'000;  // + record number
 
 // One field of a table.
 struct DbfField {
-  std::string name;   // upper case
-  char type = 'C';    // 'C', 'N', 'D', 'L'; 'F' reads as 'N'; others are raw
-  int length = 0;     // bytes in the record
-  int decimals = 0;   // numeric fields
-  int offset = 0;     // position in the record (after the deletion flag)
+  std::string name;  // upper case
+  char type = 'C';   // 'C', 'N', 'D', 'L'; 'F' reads as 'N'; others are raw
+  int length = 0;    // bytes in the record
+  int decimals = 0;  // numeric fields
+  int offset = 0;    // position in the record (after the deletion flag)
 };
 
 // What the caller asks for when creating a table.

@@ -203,8 +203,8 @@ Status DbfIndex::Load(const std::string& path, uint32_t structure_hash, uint32_t
   return s;
 }
 
-Status DbfIndex::Decode(std::string_view file, std::string_view context,
-                        uint32_t structure_hash, uint32_t max_records) {
+Status DbfIndex::Decode(std::string_view file, std::string_view context, uint32_t structure_hash,
+                        uint32_t max_records) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
   if (file.size() < kExpressionOffset || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
     return Status::Corruption(context, "not an index file");
@@ -220,7 +220,8 @@ Status DbfIndex::Decode(std::string_view file, std::string_view context,
   if (LoadLe32(bytes + kStructureOffset) != structure_hash) {
     return Status::Corruption(context, "index of another table structure");
   }
-  if (n > max_records) return Status::Corruption(context, "index covers more records than the table");
+  if (n > max_records)
+    return Status::Corruption(context, "index covers more records than the table");
   const size_t keys_at = kExpressionOffset + text_length;
   if (file.size() != keys_at + n * k + 4 * size_t{n}) {
     return Status::Corruption(context, "index file has the wrong size");

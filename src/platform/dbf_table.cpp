@@ -86,7 +86,8 @@ Status DbfTable::ReadHeader() {
   if (!s.ok()) return s;
   std::string header(layout_.header_length, '\0');
   s = PreadFull(fd_, header.data(), header.size(), 0, &got, path_);
-  if (s.ok()) s = DecodeDescriptors(reinterpret_cast<const uint8_t*>(header.data()), path_, &layout_);
+  if (s.ok())
+    s = DecodeDescriptors(reinterpret_cast<const uint8_t*>(header.data()), path_, &layout_);
   if (!s.ok()) return s;
   const uint64_t data = size - layout_.header_length;
   const uint64_t complete = data / layout_.record_length;
@@ -96,10 +97,18 @@ Status DbfTable::ReadHeader() {
     warning_ = path_ + ": the header counts " + std::to_string(counted) +
                " records but the file holds " + std::to_string(complete) +
                " complete ones; the incomplete end is left out";
-  } else if (data - uint64_t{counted} * layout_.record_length > 1) {
-    warning_ = path_ + ": " + std::to_string(data - uint64_t{counted} * layout_.record_length) +
-               " bytes after record " + std::to_string(counted) +
-               " are not counted in the header (an append that did not finish); left out";
+  } else if (data > uint64_t{counted} * layout_.record_length) {
+    // Bytes after the counted records: fine when they start with the end
+    // mark (some programs pad the file after it), otherwise an append that
+    // wrote its record but not the count.
+    char after = kDbfEndOfFile;
+    s = PreadFull(fd_, &after, 1, RecordOffset(counted + 1), &got, path_);
+    if (!s.ok()) return s;
+    if (after != kDbfEndOfFile) {
+      warning_ = path_ + ": " + std::to_string(data - uint64_t{counted} * layout_.record_length) +
+                 " bytes after record " + std::to_string(counted) +
+                 " are not counted in the header (an append that did not finish); left out";
+    }
   }
   return Status::Ok();
 }

@@ -74,7 +74,8 @@ class DbfTable {
   DbfTable& operator=(const DbfTable&) = delete;
 
   // Creates (or replaces) an empty table with these fields.  The file is
-  // written under a temporary name and renamed into place.
+  // written under a temporary name and renamed into place.  REQUIRES: no
+  // one has a table of that name open (they would keep the old file).
   static Status Create(const std::string& path, const std::vector<DbfFieldSpec>& fields);
 
   // Opens a table.  `context` (may be null: deleted rows hidden) must
@@ -99,7 +100,9 @@ class DbfTable {
   // The 1-based number of the field with that name (any case), 0 when none.
   int FieldNumber(std::string_view name) const { return layout_.FieldNumber(name); }
   // REQUIRES: 1 <= number <= FieldCount().
-  const DbfField& field(int number) const { return layout_.fields[static_cast<size_t>(number - 1)]; }
+  const DbfField& field(int number) const {
+    return layout_.fields[static_cast<size_t>(number - 1)];
+  }
 
   // ---- Index
   // Orders the table by the index in `ndx_path` on `key`.  The file is read
@@ -157,7 +160,9 @@ class DbfTable {
   std::string_view Text(std::string_view name) const { return record().Text(name); }
   double Number(int field) const { return record().Number(field); }
   double Number(std::string_view name) const { return record().Number(name); }
-  NumberText ReadNumber(int field, double* value) const { return record().ReadNumber(field, value); }
+  NumberText ReadNumber(int field, double* value) const {
+    return record().ReadNumber(field, value);
+  }
   Date DateValue(int field) const { return record().DateValue(field); }
   Date DateValue(std::string_view name) const { return record().DateValue(name); }
   bool Logical(int field) const { return record().Logical(field); }
@@ -270,7 +275,7 @@ class DbfTable {
   uint32_t recno_ = 0;  // current record; count_ + 1 at the end
   bool eof_ = true;
   bool bof_ = true;
-  std::string record_;  // bytes of the current record (spaces at the end)
+  std::string record_;                      // bytes of the current record (spaces at the end)
   size_t dirty_begin_ = 0, dirty_end_ = 0;  // unwritten bytes of record_
   bool modified_ = false;                   // written since the header date
 

@@ -60,13 +60,15 @@ Status DbfTable::TryAppend(const std::string& record) {
   if (shared) {
     s = TryLockRange(fd_, kDbfAppendLockOffset, 1, LockType::kExclusive, path_, &acquired);
     if (!s.ok()) return s;
-    if (!acquired) return Status::Locked(path_, "another workstation is appending or has the table locked");
+    if (!acquired)
+      return Status::Locked(path_, "another workstation is appending or has the table locked");
   }
   s = Refresh();
   const uint32_t recno = count_ + 1;
   if (s.ok() && shared) {
     s = TryRecordLock(recno, &acquired);
-    if (s.ok() && !acquired) s = Status::Locked(path_, "record " + std::to_string(recno) + " is locked");
+    if (s.ok() && !acquired)
+      s = Status::Locked(path_, "record " + std::to_string(recno) + " is locked");
   }
   if (s.ok()) {
     std::string bytes = record;
@@ -111,7 +113,8 @@ Status DbfTable::RecLock(int seconds) {
     bool acquired = false;
     Status r = TryRecordLock(recno, &acquired);
     if (r.ok() && !acquired) {
-      r = Status::Locked(path_, "record " + std::to_string(recno) + " is locked by another workstation");
+      r = Status::Locked(path_,
+                         "record " + std::to_string(recno) + " is locked by another workstation");
     }
     return r;
   });
@@ -241,45 +244,46 @@ Status DbfTable::ComposeAppended(DbfTable& source,
     block.clear();
     return Status::Ok();
   };
-  s = source.ReadRecords(1, source.count_, [&](uint32_t first, const char* records, size_t n, bool*) {
-    for (size_t i = 0; i < n; ++i) {
-      const char* from = records + i * source.layout_.record_length;
-      if (from[0] == kDbfDeleted) continue;
-      const DbfRecordView row(&source.layout_, from);
-      if (filter && !filter(row)) continue;
-      block.append(length, ' ');
-      char* to = block.data() + block.size() - length;
-      for (const FieldMap& m : map) {
-        const char* in = from + m.source->offset;
-        char* out = to + m.target->offset;
-        if (m.same_size) {
-          std::memcpy(out, in, static_cast<size_t>(m.target->length));
-          continue;
-        }
-        const std::string_view text(in, static_cast<size_t>(m.source->length));
-        double number = 0;
-        Status e;
-        if (m.target->type == 'N') {
-          if (ParseNumber(text, &number) == NumberText::kNumber) {
-            e = EncodeValue(*m.target, DbfValue(number), path_, out);
+  s = source.ReadRecords(
+      1, source.count_, [&](uint32_t first, const char* records, size_t n, bool*) {
+        for (size_t i = 0; i < n; ++i) {
+          const char* from = records + i * source.layout_.record_length;
+          if (from[0] == kDbfDeleted) continue;
+          const DbfRecordView row(&source.layout_, from);
+          if (filter && !filter(row)) continue;
+          block.append(length, ' ');
+          char* to = block.data() + block.size() - length;
+          for (const FieldMap& m : map) {
+            const char* in = from + m.source->offset;
+            char* out = to + m.target->offset;
+            if (m.same_size) {
+              std::memcpy(out, in, static_cast<size_t>(m.target->length));
+              continue;
+            }
+            const std::string_view text(in, static_cast<size_t>(m.source->length));
+            double number = 0;
+            Status e;
+            if (m.target->type == 'N') {
+              if (ParseNumber(text, &number) == NumberText::kNumber) {
+                e = EncodeValue(*m.target, DbfValue(number), path_, out);
+              }
+            } else {
+              e = EncodeValue(DbfField{m.target->name, 'C', m.target->length, 0, 0}, DbfValue(text),
+                              path_, out);
+            }
+            if (!e.ok()) {
+              return Status::InvalidArgument(path_, e.ToString() + " (record " +
+                                                        std::to_string(first + i) + " of " +
+                                                        source.path_ + ")");
+            }
           }
-        } else {
-          e = EncodeValue(DbfField{m.target->name, 'C', m.target->length, 0, 0}, DbfValue(text),
-                          path_, out);
+          if (block.size() >= kAppendBlockBytes) {
+            Status w = write_block();
+            if (!w.ok()) return w;
+          }
         }
-        if (!e.ok()) {
-          return Status::InvalidArgument(path_, e.ToString() + " (record " +
-                                                    std::to_string(first + i) + " of " +
-                                                    source.path_ + ")");
-        }
-      }
-      if (block.size() >= kAppendBlockBytes) {
-        Status w = write_block();
-        if (!w.ok()) return w;
-      }
-    }
-    return Status::Ok();
-  });
+        return Status::Ok();
+      });
   if (s.ok()) s = write_block();
   if (s.ok() && written > before) {
     uint8_t header[7];

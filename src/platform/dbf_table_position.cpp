@@ -80,7 +80,7 @@ Status DbfTable::RecoverIfStale() {
 Status DbfTable::MoveTo(size_t position, int direction, bool* landed) {
   *landed = false;
   const size_t n = PositionCount();
-  for (size_t p = position; p < n; p = direction > 0 ? p + 1 : p - 1) {
+  for (size_t p = position; p<n; p = direction> 0 ? p + 1 : p - 1) {
     bool present = false;
     Status s = Load(RecnoAtPosition(p), &present);
     if (!s.ok() || !present || index_stale_) return s;

@@ -23,8 +23,8 @@ std::string_view Trim(std::string_view text) {
 // `digits` (integer part then decimals, no point); returns their count.
 int RoundedDigits(double magnitude, int decimals, char* digits) {
   char shortest[400];
-  const auto r = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
-                               std::chars_format::fixed);
+  const auto r =
+      std::to_chars(shortest, shortest + sizeof shortest, magnitude, std::chars_format::fixed);
   const std::string_view s(shortest, static_cast<size_t>(r.ptr - shortest));
   const size_t dot = s.find('.');
   const std::string_view whole = s.substr(0, dot);
@@ -32,7 +32,8 @@ int RoundedDigits(double magnitude, int decimals, char* digits) {
   int n = 1;  // digits[0] is room for a carry
   digits[0] = '0';
   for (char c : whole) digits[n++] = c;
-  for (int i = 0; i < decimals; ++i) digits[n++] = i < static_cast<int>(frac.size()) ? frac[i] : '0';
+  for (int i = 0; i < decimals; ++i)
+    digits[n++] = i < static_cast<int>(frac.size()) ? frac[i] : '0';
   if (static_cast<int>(frac.size()) > decimals && frac[decimals] >= '5') {
     int i = n - 1;
     while (digits[i] == '9') digits[i--] = '0';
@@ -218,9 +219,9 @@ Status EncodeValue(const DbfField& field, const DbfValue& value, std::string_vie
       if (value.kind() != Kind::kNumber) break;
       if (!FormatNumber(value.number(), field.length, field.decimals, out)) {
         return FieldError(context, field,
-                          "value " + Str(value.number(), 24, field.decimals) +
-                              " does not fit N(" + std::to_string(field.length) + "," +
-                              std::to_string(field.decimals) + ")");
+                          "value " + Str(value.number(), 24, field.decimals) + " does not fit N(" +
+                              std::to_string(field.length) + "," + std::to_string(field.decimals) +
+                              ")");
       }
       return Status::Ok();
     case 'D':
@@ -232,8 +233,8 @@ Status EncodeValue(const DbfField& field, const DbfValue& value, std::string_vie
       out[0] = value.logical() ? 'T' : 'F';
       return Status::Ok();
     default:
-      return FieldError(context, field, std::string("fields of type ") + field.type +
-                                            " cannot be written");
+      return FieldError(context, field,
+                        std::string("fields of type ") + field.type + " cannot be written");
   }
   return FieldError(context, field, std::string("value of the wrong kind for type ") + field.type);
 }

@@ -57,8 +57,9 @@ class DbfValue {
   DbfValue(const char* text) : kind_(Kind::kText), text_(text) {}
   DbfValue(const std::string& text) : kind_(Kind::kText), text_(text) {}
   template <typename T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-  DbfValue(T number) : kind_(Kind::kNumber), number_(static_cast<double>(number)) {}
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+      DbfValue(T number)
+      : kind_(Kind::kNumber), number_(static_cast<double>(number)) {}
   DbfValue(Date date) : kind_(Kind::kDate), date_(date) {}
   // A bool would silently become a number: say DbfValue::Logical(b).
   DbfValue(bool) = delete;

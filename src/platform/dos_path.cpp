@@ -105,7 +105,8 @@ Status ToHostPath(const InstallPaths& paths, std::string_view dos_path, std::str
     return Status::InvalidArgument(dos_path, "not a file name");
   }
   const bool from_drive = path[0] == '/';
-  std::vector<std::string> parts = SplitComponents(from_drive ? paths.drive_dir : paths.install_dir);
+  std::vector<std::string> parts =
+      SplitComponents(from_drive ? paths.drive_dir : paths.install_dir);
   for (std::string& p : SplitComponents(path)) parts.push_back(std::move(p));
   const std::vector<std::string> drive = SplitComponents(paths.drive_dir);
   if (!Normalize(&parts) || parts.size() < drive.size() ||

@@ -30,8 +30,8 @@ int SetLock(int fd, struct flock* lock) {
 
 }  // namespace
 
-Status TryLockRange(int fd, int64_t offset, int64_t length, LockType type,
-                    std::string_view context, bool* acquired) {
+Status TryLockRange(int fd, int64_t offset, int64_t length, LockType type, std::string_view context,
+                    bool* acquired) {
   struct flock lock = MakeLock(type == LockType::kShared ? F_RDLCK : F_WRLCK, offset, length);
   *acquired = false;
   if (SetLock(fd, &lock) == 0) {

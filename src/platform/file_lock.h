@@ -25,8 +25,8 @@ enum class LockType { kShared, kExclusive };
 // Tries to lock `length` bytes at `offset` (length 0 = up to the largest
 // offset) without waiting.  `*acquired` is false when another descriptor
 // holds a conflicting lock; other failures return IOError naming `context`.
-Status TryLockRange(int fd, int64_t offset, int64_t length, LockType type,
-                    std::string_view context, bool* acquired);
+Status TryLockRange(int fd, int64_t offset, int64_t length, LockType type, std::string_view context,
+                    bool* acquired);
 
 // Releases this descriptor's locks on the range (length 0 = to the end).
 Status UnlockRange(int fd, int64_t offset, int64_t length, std::string_view context);

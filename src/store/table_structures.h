@@ -17,10 +17,10 @@ namespace talvera {
 
 // One of the four tables of the installation.
 struct TableDefinition {
-  std::string file;        // "SOCDATOS.DBF"
-  std::string index_file;  // "SOCDATOS.NDX"
+  std::string file;           // "SOCDATOS.DBF"
+  std::string index_file;     // "SOCDATOS.NDX"
   std::string template_file;  // "SOCDATOS.RES"; empty for SOCTEXTO
-  std::string alias;       // "DATOS"
+  std::string alias;          // "DATOS"
   std::vector<DbfFieldSpec> fields;
   KeyExpression key;
 };

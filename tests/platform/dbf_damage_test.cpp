@@ -30,7 +30,8 @@ class DbfDamageTest : public ::testing::Test {
     DbfTable table;
     ASSERT_TRUE(table.Open(path_, DbfOpenMode::kShared).ok());
     for (int n : {1, 2, 3}) {
-      ASSERT_TRUE(table.AddRec(0, {{"NUMERO", n}, {"NOMBRE", "EMPRESA " + std::to_string(n)}}).ok());
+      ASSERT_TRUE(
+          table.AddRec(0, {{"NUMERO", n}, {"NOMBRE", "EMPRESA " + std::to_string(n)}}).ok());
     }
     ASSERT_TRUE(table.Close().ok());
     good_ = ReadBytes(path_);
@@ -145,6 +146,14 @@ TEST_F(DbfDamageTest, AMissingEndMarkShouldBeNoProblem) {
   ASSERT_TRUE(table.AddRec(0, {{"NUMERO", 4}}).ok());
   ASSERT_TRUE(table.Close().ok());
   EXPECT_EQ(ReadBytes(path_).back(), 0x1A);
+}
+
+TEST_F(DbfDamageTest, PaddingAfterTheEndMarkShouldBeNoProblem) {
+  WriteBytes(path_, good_ + std::string(300, '\0'));
+  DbfTable table;
+  ASSERT_TRUE(table.Open(path_, DbfOpenMode::kShared).ok());
+  EXPECT_TRUE(table.warning().empty()) << table.warning();
+  EXPECT_EQ(Numbers(&table), (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(DbfDamageTest, UnreadableNumbersShouldReadAsZeroAndBeReported) {

@@ -16,10 +16,10 @@ using testing::ReadBytes;
 using testing::TempDir;
 
 const std::vector<DbfFieldSpec> kFields = {
-    {"NUMERO", 'N', 3, 0}, {"NOMBRE", 'C', 10, 0}, {"ALTA", 'D', 8, 0},
+    {"NUMERO", 'N', 3, 0}, {"NOMBRE", 'C', 10, 0},  {"ALTA", 'D', 8, 0},
     {"ACTIVO", 'L', 1, 0}, {"IMPORTE", 'N', 13, 2},
 };
-constexpr size_t kHeaderLength = 32 + 32 * 5 + 1;  // 193
+constexpr size_t kHeaderLength = 32 + 32 * 5 + 1;          // 193
 constexpr size_t kRecordLength = 1 + 3 + 10 + 8 + 1 + 13;  // 36
 
 // The header we expect, written out by hand from the dBASE III layout.
@@ -39,8 +39,10 @@ std::string ExpectedHeader(uint32_t count) {
     char type;
     int length, decimals;
   };
-  const Descriptor fields[] = {{"NUMERO", 'N', 3, 0}, {"NOMBRE", 'C', 10, 0},
-                               {"ALTA", 'D', 8, 0},   {"ACTIVO", 'L', 1, 0},
+  const Descriptor fields[] = {{"NUMERO", 'N', 3, 0},
+                               {"NOMBRE", 'C', 10, 0},
+                               {"ALTA", 'D', 8, 0},
+                               {"ACTIVO", 'L', 1, 0},
                                {"IMPORTE", 'N', 13, 2}};
   size_t at = 32;
   for (const Descriptor& f : fields) {
@@ -72,7 +74,10 @@ struct RowCase {
 TEST(DbfFormat, AppendedRowsShouldHaveExactRecordBytes) {
   const Date end_2016 = Date::FromYmd(2016, 12, 31);
   const std::vector<RowCase> rows = {
-      {{{"NUMERO", 7}, {"NOMBRE", "ACME"}, {"ALTA", end_2016}, {"ACTIVO", DbfValue::Logical(true)},
+      {{{"NUMERO", 7},
+        {"NOMBRE", "ACME"},
+        {"ALTA", end_2016},
+        {"ACTIVO", DbfValue::Logical(true)},
         {"IMPORTE", 1234.5}},
        std::string("  7") + "ACME      " + "20161231" + "T" + "      1234.50"},
       {{{"NUMERO", 998}, {"IMPORTE", -0.5}},
@@ -142,17 +147,17 @@ TEST(DbfFormat, ZapShouldLeaveTheEmptyTableBytes) {
 TEST(DbfFormat, ShouldRefuseStructuresDbaseCannotHold) {
   const std::vector<std::vector<DbfFieldSpec>> bad = {
       {},
-      {{"NOMBRELARGO", 'C', 10, 0}},           // 11 characters
-      {{"1CAMPO", 'C', 10, 0}},                // starts with a digit
+      {{"NOMBRELARGO", 'C', 10, 0}},  // 11 characters
+      {{"1CAMPO", 'C', 10, 0}},       // starts with a digit
       {{"CAMPO-1", 'C', 10, 0}},
       {{"A", 'C', 0, 0}},
       {{"A", 'C', 255, 0}},
       {{"A", 'N', 21, 0}},
-      {{"A", 'N', 3, 2}},                      // no room for "0."
+      {{"A", 'N', 3, 2}},  // no room for "0."
       {{"A", 'D', 6, 0}},
       {{"A", 'L', 2, 0}},
       {{"A", 'M', 10, 0}},
-      {{"A", 'C', 1, 0}, {"a", 'C', 1, 0}},    // the same name twice
+      {{"A", 'C', 1, 0}, {"a", 'C', 1, 0}},  // the same name twice
   };
   TempDir dir;
   for (const auto& fields : bad) {

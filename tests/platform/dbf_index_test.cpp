@@ -34,8 +34,8 @@ TEST(KeyExpression, ShouldParseTheKeysOfTheProgram) {
       {"STR(IMPORTE,10,2)", "STR(IMPORTE,10,2)"},
   };
   for (const auto& [text, canonical] : good) EXPECT_EQ(Key(text).Text(), canonical);
-  for (const char* bad : {"", "+", "A+", "STR(A)", "STR(A,0)", "STR(A,3,2)", "UPPER(A)", "A-B",
-                          "1A", "STR(A,x)"}) {
+  for (const char* bad :
+       {"", "+", "A+", "STR(A)", "STR(A,0)", "STR(A,3,2)", "UPPER(A)", "A-B", "1A", "STR(A,x)"}) {
     KeyExpression key;
     EXPECT_TRUE(KeyExpression::Parse(bad, &key).IsInvalidArgument()) << bad;
   }
@@ -73,9 +73,8 @@ class DbfIndexTest : public ::testing::Test {
   void SetUp() override {
     dbf_ = dir_.File("SOCCARAC.DBF");
     ndx_ = dir_.File("SOCCARAC.NDX");
-    ASSERT_TRUE(DbfTable::Create(dbf_, {{"EMPRESA", 'N', 3, 0},
-                                        {"APARTADO", 'C', 2, 0},
-                                        {"TEXTO", 'C', 20, 0}})
+    ASSERT_TRUE(DbfTable::Create(
+                    dbf_, {{"EMPRESA", 'N', 3, 0}, {"APARTADO", 'C', 2, 0}, {"TEXTO", 'C', 20, 0}})
                     .ok());
     ASSERT_TRUE(Open(&table_).ok());
   }
@@ -97,7 +96,8 @@ class DbfIndexTest : public ::testing::Test {
     bool found = false;
     EXPECT_TRUE(table->Seek(key, &found).ok());
     while (found && !table->Eof()) {
-      const std::string actual = Str(table->Number("EMPRESA"), 3) + std::string(table->Text("APARTADO"));
+      const std::string actual =
+          Str(table->Number("EMPRESA"), 3) + std::string(table->Text("APARTADO"));
       if (actual.compare(0, key.size(), key) != 0) break;
       std::string text(table->Text("TEXTO"));
       text.erase(text.find_last_not_of(' ') + 1);
@@ -141,7 +141,8 @@ TEST_F(DbfIndexTest, EqualKeysShouldFollowAppendOrderAcrossOtherRows) {
   Add(&table_, 7, "I2", "actividad");
   Add(&table_, 7, "I4", "persona 2");
   Add(&table_, 7, "I4", "persona 3");
-  EXPECT_EQ(Section(&table_, "  7I4"), (std::vector<std::string>{"persona 1", "persona 2", "persona 3"}));
+  EXPECT_EQ(Section(&table_, "  7I4"),
+            (std::vector<std::string>{"persona 1", "persona 2", "persona 3"}));
   // The next row in index order after company 7 is company 8.
   bool found = false;
   ASSERT_TRUE(table_.Seek("  7I4", &found).ok());
@@ -257,7 +258,8 @@ TEST_F(DbfIndexTest, TheIndexFileShouldBeReusedOrRebuiltAsItDeserves) {
       {"garbage", [&] { WriteBytes(ndx_, "not an index at all"); }},
       {"torn", [&] { WriteBytes(ndx_, good.substr(0, good.size() / 2)); }},
       {"bit flip", [&] { PokeBytes(ndx_, static_cast<long>(good.size()) - 3, "\x7F"); }},
-      {"other key", [&] {
+      {"other key",
+       [&] {
          DbfTable t;
          ASSERT_TRUE(t.Open(dbf_, DbfOpenMode::kShared).ok());
          ASSERT_TRUE(t.UseIndex(ndx_, Key("APARTADO+STR(EMPRESA,3)")).ok());
@@ -278,9 +280,8 @@ TEST_F(DbfIndexTest, AnIndexOfAnotherTableOfTheSameStructureShouldBeRebuilt) {
   for (int c = 1; c <= 20; ++c) Add(&table_, c, "B ", "x");
   ASSERT_TRUE(table_.Close().ok());
   // The table is replaced by one with other rows; the old index stays.
-  ASSERT_TRUE(DbfTable::Create(dbf_, {{"EMPRESA", 'N', 3, 0},
-                                      {"APARTADO", 'C', 2, 0},
-                                      {"TEXTO", 'C', 20, 0}})
+  ASSERT_TRUE(DbfTable::Create(
+                  dbf_, {{"EMPRESA", 'N', 3, 0}, {"APARTADO", 'C', 2, 0}, {"TEXTO", 'C', 20, 0}})
                   .ok());
   DbfTable fresh;
   ASSERT_TRUE(fresh.Open(dbf_, DbfOpenMode::kShared).ok());
@@ -353,9 +354,9 @@ TEST(DbfIndex, InsertingAndMergingShouldKeepKeyThenRecordOrder) {
   DbfIndex index(key);
   std::string keys;
   for (int i = 0; i < 500; ++i) keys += std::string(1, static_cast<char>('A' + i * 7 % 26)) + "x";
-  index.AddKeys(keys.data(), 10);                 // sorted at once
-  index.AddKeys(keys.data() + 20, 5);             // inserted one by one
-  index.AddKeys(keys.data() + 30, 485);           // sorted and merged
+  index.AddKeys(keys.data(), 10);        // sorted at once
+  index.AddKeys(keys.data() + 20, 5);    // inserted one by one
+  index.AddKeys(keys.data() + 30, 485);  // sorted and merged
   ASSERT_EQ(index.size(), 500u);
   for (size_t i = 1; i < index.size(); ++i) {
     const auto a = index.KeyAt(i - 1), b = index.KeyAt(i);

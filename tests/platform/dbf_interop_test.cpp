@@ -38,7 +38,7 @@ TEST(DbfInterop, ShouldReadATableAsASpreadsheetSavesIt) {
   EXPECT_TRUE(t.warning().empty()) << t.warning();
   EXPECT_TRUE(t.layout().last_update.blank());  // a header date of 0
   EXPECT_EQ(t.RecCount(), 5u);
-  EXPECT_EQ(t.field(1).name, "NUMERO");         // written in lower case
+  EXPECT_EQ(t.field(1).name, "NUMERO");  // written in lower case
   // Row 1: right-aligned numbers, a date, T.
   EXPECT_EQ(t.Number("numero"), 7);
   EXPECT_EQ(Trimmed(t.Text("NOMBRE")), "ACME S.A.");
@@ -48,7 +48,9 @@ TEST(DbfInterop, ShouldReadATableAsASpreadsheetSavesIt) {
   // Row 2: left-aligned numbers, a blank date, '?', code page 850 text.
   ASSERT_TRUE(t.Skip().ok());
   EXPECT_EQ(t.Number("NUMERO"), 17);
-  EXPECT_EQ(Trimmed(t.Text("NOMBRE")), "ESPA\xA5" "A");
+  EXPECT_EQ(Trimmed(t.Text("NOMBRE")),
+            "ESPA\xA5"
+            "A");
   EXPECT_DOUBLE_EQ(t.Number("IMPORTE"), -12.5);
   EXPECT_TRUE(t.DateValue("ALTA").blank());
   EXPECT_FALSE(t.Logical("ACTIVO"));
@@ -153,16 +155,19 @@ TEST(DbfInterop, TablesWeWriteShouldBeReadByDbfread) {
   DbfTable t;
   ASSERT_TRUE(t.Open(path, DbfOpenMode::kShared).ok());
   ASSERT_TRUE(t.AddRec(0, {{"NUMERO", 7},
-                           {"NOMBRE", "ESPA\xA5" "A"},  // ESPAÑA
+                           {"NOMBRE",
+                            "ESPA\xA5"
+                            "A"},  // ESPAÑA
                            {"ALTA", Date::FromYmd(2016, 12, 31)},
                            {"ACTIVO", DbfValue::Logical(true)},
                            {"IMPORTE", 1234.5}})
                   .ok());
   ASSERT_TRUE(t.AddRec(0, {{"NUMERO", 1}, {"NOMBRE", "BORRADA"}}).ok());
   ASSERT_TRUE(t.Delete().ok());
-  ASSERT_TRUE(t.AddRec(0, {{"NUMERO", 998}, {"ACTIVO", DbfValue::Logical(false)},
-                           {"IMPORTE", -999999999.99}})
-                  .ok());
+  ASSERT_TRUE(
+      t.AddRec(0,
+               {{"NUMERO", 998}, {"ACTIVO", DbfValue::Logical(false)}, {"IMPORTE", -999999999.99}})
+          .ok());
   ASSERT_TRUE(t.Close().ok());
 
   std::string output;
@@ -172,11 +177,12 @@ TEST(DbfInterop, TablesWeWriteShouldBeReadByDbfread) {
   const Date today = DbfToday();
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year(), today.month(), today.day());
-  const std::string expected = std::string("version 0x03 language 0x02 encoding cp850\n") + "date " +
-                               date + "\n" +
+  const std::string expected = std::string("version 0x03 language 0x02 encoding cp850\n") +
+                               "date " + date + "\n" +
                                "fields NUMERO:N:3:0,NOMBRE:C:12:0,ALTA:D:8:0,ACTIVO:L:1:0,"
                                "IMPORTE:N:13:2\n"
-                               "7|ESPA\xC3\x91" "A|2016-12-31|True|1234.5\n"
+                               "7|ESPA\xC3\x91"
+                               "A|2016-12-31|True|1234.5\n"
                                "998||None|False|-999999999.99\n"
                                "deleted 1\n";
   EXPECT_EQ(output, expected);

@@ -1,9 +1,8 @@
 // Record, append and table locks between workstations: two table objects in
 // one process, and two processes on one folder.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -43,9 +42,8 @@ class DbfLockTest : public ::testing::Test {
   void SetUp() override {
     dbf_ = dir_.File("SOCDATOS.DBF");
     ndx_ = dir_.File("SOCDATOS.NDX");
-    ASSERT_TRUE(DbfTable::Create(dbf_, {{"EMPRESA", 'N', 3, 0},
-                                        {"APARTADO", 'C', 2, 0},
-                                        {"V01", 'N', 13, 2}})
+    ASSERT_TRUE(DbfTable::Create(
+                    dbf_, {{"EMPRESA", 'N', 3, 0}, {"APARTADO", 'C', 2, 0}, {"V01", 'N', 13, 2}})
                     .ok());
     ASSERT_TRUE(Open(&a_).ok());
     ASSERT_TRUE(Open(&b_).ok());
@@ -128,7 +126,7 @@ TEST_F(DbfLockTest, AnotherProcessShouldWaitForALockedRowAndSeeItsNewValue) {
     bool found = false;
     if (!t.Seek("  1B ", &found).ok() || !found) return 3;
     const auto start = Clock::now();
-    if (!t.RecLock(0).ok()) return 4;  // waits without limit
+    if (!t.RecLock(0).ok()) return 4;         // waits without limit
     if (SecondsSince(start) < 0.4) return 5;  // it did wait
     if (t.Number("V01") != 123.45) return 6;  // the row was read again after the wait
     return t.SetField("V01", 1).ok() && t.UnlockAll().ok() ? 0 : 7;

@@ -13,7 +13,7 @@ namespace {
 using testing::TempDir;
 
 const std::vector<DbfFieldSpec> kFields = {
-    {"NUMERO", 'N', 3, 0}, {"NOMBRE", 'C', 10, 0}, {"ALTA", 'D', 8, 0},
+    {"NUMERO", 'N', 3, 0}, {"NOMBRE", 'C', 10, 0},  {"ALTA", 'D', 8, 0},
     {"ACTIVO", 'L', 1, 0}, {"IMPORTE", 'N', 13, 2},
 };
 
@@ -257,9 +257,9 @@ TEST_F(DbfTableTest, AppendFromShouldMatchFieldsByNameAndSkipDeletedRows) {
   EXPECT_EQ(copy.Text("NOMBRE"), "TRES");
 
   // A filter picks rows; a name that no longer fits stops the append whole.
-  ASSERT_TRUE(copy.AppendFrom(table_, [](const DbfRecordView& row) {
-                    return row.Number("NUMERO") == 3;
-                  }).ok());
+  ASSERT_TRUE(
+      copy.AppendFrom(table_, [](const DbfRecordView& row) { return row.Number("NUMERO") == 3; })
+          .ok());
   EXPECT_EQ(copy.RecCount(), 3u);
   ASSERT_TRUE(table_.AddRec(0, {{"NUMERO", 4}, {"NOMBRE", "CUATRO"}}).ok());
   ASSERT_TRUE(table_.UnlockAll().ok());
@@ -278,10 +278,12 @@ TEST_F(DbfTableTest, ClosingAndReopeningShouldKeepEverything) {
   EXPECT_TRUE(table_.warning().empty()) << table_.warning();
   EXPECT_EQ(table_.RecCount(), 300u);
   double total = 0;
-  ASSERT_TRUE(table_.Scan([&](uint32_t, const DbfRecordView& row) {
-                      total += row.Number("IMPORTE");
-                      return true;
-                    }).ok());
+  ASSERT_TRUE(table_
+                  .Scan([&](uint32_t, const DbfRecordView& row) {
+                    total += row.Number("IMPORTE");
+                    return true;
+                  })
+                  .ok());
   EXPECT_DOUBLE_EQ(total, 1.25 * 300 * 301 / 2);
 }
 

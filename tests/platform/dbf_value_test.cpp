@@ -25,13 +25,13 @@ TEST(DbfValue, ShouldFormatNumbersRightAlignedWithTheirDecimals) {
       {0, 13, 2, "         0.00"},
       {7, 3, 0, "  7"},
       {998, 3, 0, "998"},
-      {2.675, 13, 2, "         2.68"},    // the typed value, rounded half up
-      {-2.675, 13, 2, "        -2.68"},   // half away from zero
+      {2.675, 13, 2, "         2.68"},   // the typed value, rounded half up
+      {-2.675, 13, 2, "        -2.68"},  // half away from zero
       {0.125, 6, 2, "  0.13"},
       {1.005, 6, 2, "  1.01"},
       {0.994999, 5, 2, " 0.99"},
-      {9.995, 5, 2, "10.00"},             // carry into a new digit
-      {-0.001, 6, 2, "  0.00"},           // no "-0.00"
+      {9.995, 5, 2, "10.00"},    // carry into a new digit
+      {-0.001, 6, 2, "  0.00"},  // no "-0.00"
       {999999999.99, 13, 2, " 999999999.99"},
       {-999999999.99, 13, 2, "-999999999.99"},
       {9999999999.99, 13, 2, "9999999999.99"},
@@ -43,7 +43,7 @@ TEST(DbfValue, ShouldFormatNumbersRightAlignedWithTheirDecimals) {
       {1000, 3, 0, nullptr},
       {-100, 3, 0, nullptr},
       {99999999999.99, 13, 2, nullptr},
-      {99.995, 5, 2, nullptr},            // rounds to 100.00
+      {99.995, 5, 2, nullptr},  // rounds to 100.00
       {std::numeric_limits<double>::infinity(), 13, 2, nullptr},
       {std::nan(""), 13, 2, nullptr},
       {1e300, 20, 0, nullptr},
@@ -65,7 +65,8 @@ TEST(DbfValue, AmountsInCentsShouldBeWrittenExactlyAsTyped) {
   std::mt19937_64 rng(7);
   for (int i = 0; i < 200000; ++i) {
     const int64_t cents = static_cast<int64_t>(rng() % 200000000000ull) - 100000000000;
-    const int64_t whole = (cents < 0 ? -cents : cents) / 100, part = (cents < 0 ? -cents : cents) % 100;
+    const int64_t whole = (cents < 0 ? -cents : cents) / 100,
+                  part = (cents < 0 ? -cents : cents) % 100;
     char expected[32];
     std::snprintf(expected, sizeof expected, "%s%lld.%02lld", cents < 0 ? "-" : "",
                   static_cast<long long>(whole), static_cast<long long>(part));

@@ -30,7 +30,7 @@ TEST(DosPath, ShouldMapTheProgramsFileNames) {
       {".\\MEMORIAS\\MEM16007.TXT", "/d/TALV16/MEMORIAS/MEM16007.TXT"},
       {"\\AEAT\\200\\20016007.SOC", "/d/AEAT/200/20016007.SOC"},
       {"\\TALV15\\SOCMEMOR.MEM", "/d/TALV15/SOCMEMOR.MEM"},
-      {"C:\\WINDOWS\\NOTEPAD", "/d/WINDOWS/NOTEPAD"},          // the drive letter goes
+      {"C:\\WINDOWS\\NOTEPAD", "/d/WINDOWS/NOTEPAD"},  // the drive letter goes
       {"c:LISSOCIE.TXT", "/d/TALV16/LISSOCIE.TXT"},
       {"\\D2_2016\\007\\DEPOSITO.XML", "/d/D2_2016/007/DEPOSITO.XML"},
       {"..\\TALV15\\SOCEMPRE.DBF", "/d/TALV15/SOCEMPRE.DBF"},  // stays on the drive

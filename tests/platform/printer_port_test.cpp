@@ -1,8 +1,7 @@
 #include "platform/printer_port.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -35,9 +34,7 @@ class PrinterPortTest : public ::testing::Test {
     ::chmod(dir_.File(name).c_str(), 0755);
   }
 
-  bool SpoolIsEmpty() {
-    return std::filesystem::is_empty(dir_.File("spool"));
-  }
+  bool SpoolIsEmpty() { return std::filesystem::is_empty(dir_.File("spool")); }
 
   TempDir dir_;
   SpoolerCommands commands_;

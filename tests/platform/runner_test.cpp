@@ -1,8 +1,7 @@
 #include "platform/runner.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -57,9 +56,9 @@ TEST(Runner, ShouldPassTheArgumentAsItIsWithoutAShell) {
 TEST(Runner, ShouldCaptureStandardOutput) {
   std::string output;
   int code = -1;
-  ASSERT_TRUE(RunCapturingOutput("/bin/sh", {"-c", "echo scheduler is running; exit 0"}, &output,
-                                 &code)
-                  .ok());
+  ASSERT_TRUE(
+      RunCapturingOutput("/bin/sh", {"-c", "echo scheduler is running; exit 0"}, &output, &code)
+          .ok());
   EXPECT_EQ(output, "scheduler is running\n");
   EXPECT_EQ(code, 0);
 }

@@ -21,8 +21,8 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
 
 TempDir::TempDir() {
   const char* env = std::getenv("TMPDIR");
-  std::string pattern = std::string(env != nullptr && *env != '\0' ? env : "/tmp") +
-                        "/talvera-test-XXXXXX";
+  std::string pattern =
+      std::string(env != nullptr && *env != '\0' ? env : "/tmp") + "/talvera-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
