@@ -187,7 +187,7 @@ Status DbfIndex::Save(const std::string& path, uint32_t structure_hash) const {
   StoreLe16(static_cast<uint16_t>(expression.size()), bytes + kExpressionLengthOffset);
   std::memcpy(bytes + kExpressionOffset, expression.data(), expression.size());
   uint8_t* p = bytes + kExpressionOffset + expression.size();
-  std::memcpy(p, keys_.data(), keys_.size());
+  if (!keys_.empty()) std::memcpy(p, keys_.data(), keys_.size());
   p += keys_.size();
   for (size_t i = 0; i < n; ++i, p += 4) StoreLe32(order_[i], p);
   StoreLe32(Checksum(file.data() + kExpressionLengthOffset, file.size() - kExpressionLengthOffset),

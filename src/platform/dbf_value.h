@@ -47,9 +47,10 @@ Date ParseDate(std::string_view text, bool* valid = nullptr);
 // Reads a logical field: 'T', 't', 'Y', 'y' are true, anything else false.
 inline bool ParseLogical(char c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
 
-// A value given for a field when appending a row.  Text goes to character
-// fields, numbers to numeric fields, dates to date fields and logicals to
-// logical fields.
+// A value given for a field.  Text goes to character fields, numbers to
+// numeric fields, dates to date fields and logicals to logical fields.  A
+// text value does not own its bytes: they must outlive the call it is
+// passed to (a temporary std::string in the call's arguments is fine).
 class DbfValue {
  public:
   enum class Kind { kText, kNumber, kDate, kLogical };

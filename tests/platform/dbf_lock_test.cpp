@@ -167,6 +167,29 @@ TEST_F(DbfLockTest, AnotherProcessShouldSeekRowsAppendedHereWithoutReopening) {
   for (int fd : {to_child[0], to_child[1], to_parent[0], to_parent[1]}) ::close(fd);
 }
 
+TEST_F(DbfLockTest, AnAppendShouldWaitWithoutLimitForAnotherProcessTableLock) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = Fork([&] {
+    DbfTable t;
+    if (!Open(&t).ok() || !t.LockTable(0).ok()) return 2;
+    char byte = 'x';
+    if (::write(ready[1], &byte, 1) != 1) return 3;
+    ::usleep(800 * 1000);
+    return t.UnlockAll().ok() ? 0 : 4;
+  });
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const auto start = Clock::now();
+  ASSERT_TRUE(a_.AddRec(0, {{"EMPRESA", 5}, {"APARTADO", "B "}}).ok());
+  EXPECT_GE(SecondsSince(start), 0.5);
+  EXPECT_EQ(a_.RecNo(), 3u);
+  EXPECT_TRUE(a_.IsLocked());
+  EXPECT_EQ(ExitCodeOf(child), 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
 TEST_F(DbfLockTest, LocksShouldGoAwayWhenAProcessDies) {
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
