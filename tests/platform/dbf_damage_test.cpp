@@ -2,6 +2,7 @@
 // naming the file, or opens with what is complete and says what was left out.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,30 @@ TEST_F(DbfDamageTest, AMissingEndMarkShouldBeNoProblem) {
   ASSERT_TRUE(table.AddRec(0, {{"NUMERO", 4}}).ok());
   ASSERT_TRUE(table.Close().ok());
   EXPECT_EQ(ReadBytes(path_).back(), 0x1A);
+}
+
+TEST_F(DbfDamageTest, RandomlyDamagedHeadersShouldOpenOrBeRefusedNeverCrash) {
+  std::mt19937 rng(1);
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes = good_;
+    const int flips = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < flips; ++i) {
+      bytes[rng() % (kHeaderLength + 8)] = static_cast<char>(rng());
+    }
+    if (round % 5 == 0) bytes.resize(rng() % bytes.size());
+    WriteBytes(path_, bytes);
+    DbfTable table;
+    const Status s = table.Open(path_, DbfOpenMode::kShared);
+    ASSERT_TRUE(s.ok() || s.IsCorruption()) << round << ": " << s.ToString();
+    if (!s.ok()) continue;
+    int rows = 0;
+    ASSERT_TRUE(table.Scan([&](uint32_t, const DbfRecordView& row) {
+                       row.Number(1);
+                       row.Text(2);
+                       return ++rows < 100;
+                     }).ok());
+    ASSERT_TRUE(table.GoBottom().ok());
+  }
 }
 
 TEST_F(DbfDamageTest, PaddingAfterTheEndMarkShouldBeNoProblem) {

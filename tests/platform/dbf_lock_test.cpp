@@ -120,23 +120,31 @@ TEST_F(DbfLockTest, AppendsFromTwoTablesShouldNeverShareARecord) {
 TEST_F(DbfLockTest, AnotherProcessShouldWaitForALockedRowAndSeeItsNewValue) {
   ASSERT_TRUE(a_.GoTo(1).ok());
   ASSERT_TRUE(a_.RecLock(0).ok());
-  const pid_t child = Fork([this] {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = Fork([&] {
     DbfTable t;
     if (!Open(&t).ok()) return 2;
     bool found = false;
     if (!t.Seek("  1B ", &found).ok() || !found) return 3;
-    const auto start = Clock::now();
-    if (!t.RecLock(0).ok()) return 4;         // waits without limit
-    if (SecondsSince(start) < 0.4) return 5;  // it did wait
+    const auto start = Clock::now();  // before the parent starts its pause
+    char byte = 'x';
+    if (::write(ready[1], &byte, 1) != 1) return 8;
+    if (!t.RecLock(0).ok()) return 4;  // waits without limit
+    if (SecondsSince(start) < 0.7) return 5;  // it did wait
     if (t.Number("V01") != 123.45) return 6;  // the row was read again after the wait
     return t.SetField("V01", 1).ok() && t.UnlockAll().ok() ? 0 : 7;
   });
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   ::usleep(800 * 1000);
   ASSERT_TRUE(a_.SetField("V01", 123.45).ok());
   ASSERT_TRUE(a_.UnlockAll().ok());
   EXPECT_EQ(ExitCodeOf(child), 0);
   ASSERT_TRUE(a_.Skip(0).ok());
   EXPECT_EQ(a_.Number("V01"), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(DbfLockTest, AnotherProcessShouldSeekRowsAppendedHereWithoutReopening) {
@@ -168,26 +176,27 @@ TEST_F(DbfLockTest, AnotherProcessShouldSeekRowsAppendedHereWithoutReopening) {
 }
 
 TEST_F(DbfLockTest, AnAppendShouldWaitWithoutLimitForAnotherProcessTableLock) {
-  int ready[2];
+  int ready[2], go[2];
   ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
   const pid_t child = Fork([&] {
     DbfTable t;
     if (!Open(&t).ok() || !t.LockTable(0).ok()) return 2;
     char byte = 'x';
-    if (::write(ready[1], &byte, 1) != 1) return 3;
+    if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) return 3;
     ::usleep(800 * 1000);
     return t.UnlockAll().ok() ? 0 : 4;
   });
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  const auto start = Clock::now();
+  const auto start = Clock::now();  // before the child starts its pause
+  ASSERT_EQ(::write(go[1], &byte, 1), 1);
   ASSERT_TRUE(a_.AddRec(0, {{"EMPRESA", 5}, {"APARTADO", "B "}}).ok());
-  EXPECT_GE(SecondsSince(start), 0.5);
+  EXPECT_GE(SecondsSince(start), 0.7);
   EXPECT_EQ(a_.RecNo(), 3u);
   EXPECT_TRUE(a_.IsLocked());
   EXPECT_EQ(ExitCodeOf(child), 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
 TEST_F(DbfLockTest, LocksShouldGoAwayWhenAProcessDies) {
