@@ -30,6 +30,14 @@
 // records and says what was left out in warning(); the file is not changed
 // until the next append writes over the incomplete record.
 //
+// The index.  Each object keeps its table's index in memory (dbf_index.h)
+// and adds the rows appended since, by anyone, when the count grows.  Keys
+// this object changes move at once.  A key another workstation changes is
+// noticed when a seek or skip lands on that row (every row landed on is
+// compared with its index key); the index is then rebuilt and the operation
+// repeated.  The program never changes key fields after an append, so this
+// only matters for tables edited by other means.
+//
 // Deleted rows are hidden from GoTop, GoBottom, Skip, Seek and Scan unless
 // the DbfContext the table was opened with makes them visible.  GoTo goes
 // to any row.
