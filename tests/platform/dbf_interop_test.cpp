@@ -123,7 +123,9 @@ std::string PythonWithDbfread() {
     std::string python, output;
     int code = -1;
     if (!FindInSearchPath(candidate, &python).ok()) continue;
-    if (RunCapturingOutput(python, {"-c", "import dbfread"}, &output, &code).ok() && code == 0) {
+    const char* probe =
+        "import importlib.util, sys; sys.exit(importlib.util.find_spec('dbfread') is None)";
+    if (RunCapturingOutput(python, {"-c", probe}, &output, &code).ok() && code == 0) {
       return python;
     }
   }
@@ -186,6 +188,58 @@ TEST(DbfInterop, TablesWeWriteShouldBeReadByDbfread) {
                                "998||None|False|-999999999.99\n"
                                "deleted 1\n";
   EXPECT_EQ(output, expected);
+}
+
+// LibreOffice's dBASE import is checked when LibreOffice is installed
+// (Debian's libreoffice-calc-nogui and libreoffice-base-drivers); it is too
+// large to install for every test run, so the test is skipped without it.
+TEST(DbfInterop, TablesWeWriteShouldBeReadByLibreOffice) {
+  std::string soffice, timeout;
+  if (!FindInSearchPath("soffice", &soffice).ok() || !FindInSearchPath("timeout", &timeout).ok()) {
+    GTEST_SKIP() << "LibreOffice is not installed";
+  }
+  TempDir dir;
+  const std::string path = dir.File("EXPORT.DBF");
+  ASSERT_TRUE(DbfTable::Create(path, {{"NUMERO", 'N', 3, 0},
+                                      {"NOMBRE", 'C', 12, 0},
+                                      {"ALTA", 'D', 8, 0},
+                                      {"IMPORTE", 'N', 13, 2}})
+                  .ok());
+  DbfTable t;
+  ASSERT_TRUE(t.Open(path, DbfOpenMode::kShared).ok());
+  ASSERT_TRUE(t.AddRec(0, {{"NUMERO", 7},
+                           {"NOMBRE",
+                            "ESPA\xA5"
+                            "A"},
+                           {"ALTA", Date::FromYmd(2016, 12, 31)},
+                           {"IMPORTE", 1234.5}})
+                  .ok());
+  ASSERT_TRUE(t.AddRec(0, {{"NUMERO", 1}, {"NOMBRE", "BORRADA"}}).ok());
+  ASSERT_TRUE(t.Delete().ok());
+  ASSERT_TRUE(t.AddRec(0, {{"NUMERO", 998}, {"IMPORTE", -999999999.99}}).ok());
+  ASSERT_TRUE(t.Close().ok());
+
+  std::string output;
+  int code = -1;
+  ASSERT_TRUE(
+      RunCapturingOutput(timeout,
+                         {"120", soffice, "-env:UserInstallation=file://" + dir.File("profile"),
+                          "--headless", "--infilter=dBase", "--convert-to",
+                          "csv:Text - txt - csv (StarCalc):44,34,76", path, "--outdir", dir.path()},
+                         &output, &code)
+          .ok());
+  ASSERT_EQ(code, 0) << output;
+  // The date's form follows the locale: "12/31/16" in en-US.
+  const std::string csv = ReadBytes(dir.File("EXPORT.csv"));
+  const size_t row1 = csv.find(
+      "\n7,ESPA\xC3\x91"
+      "A,");
+  ASSERT_NE(row1, std::string::npos) << csv;
+  const std::string date = csv.substr(row1 + 11, csv.find(',', row1 + 11) - row1 - 11);
+  EXPECT_NE(date.find("31"), std::string::npos) << csv;
+  EXPECT_NE(date.find("12"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("," + date + ",1234.50\n998,,,-999999999.99\n"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("BORRADA"), std::string::npos) << "deleted rows are not imported";
 }
 
 }  // namespace
