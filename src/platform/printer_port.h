@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/status.h"
 
@@ -28,6 +29,24 @@ class PrinterPort {
 
 // The port of this system (the `lp` spooler).
 std::unique_ptr<PrinterPort> MakeSystemPrinterPort();
+
+// The spooler commands a port uses; tests put stand-ins here.
+struct SpoolerCommands {
+  // Program that takes a job: run as `<lp> <print_args...> <file>`.
+  std::string lp = "lp";
+  std::vector<std::string> print_args = {"-o", "raw"};
+  // Program that tells whether the scheduler runs: `<lpstat> -r` must print
+  // "scheduler is running".
+  std::string lpstat = "lpstat";
+  // Folder of the job files; empty: $TMPDIR or /tmp.
+  std::string temp_dir;
+};
+
+// A port that spools through the given commands.  Ready() is true when
+// both programs are found (in PATH unless given with a '/') and `lpstat -r`
+// reports a running scheduler.  Open() starts a job file; Close() hands it
+// to `lp` and removes it; an `lp` that fails is an IOError naming "LPT1".
+std::unique_ptr<PrinterPort> MakeSpoolerPrinterPort(SpoolerCommands commands);
 
 }  // namespace talvera
 

@@ -24,6 +24,15 @@ Status FindProgram(const InstallPaths& paths, std::string_view program, std::str
 Status RunAndWait(const std::string& host_program, const std::vector<std::string>& args,
                   int* exit_code);
 
+// Like RunAndWait, with the program's standard output collected in
+// `*output` (standard input and error stay the caller's).
+Status RunCapturingOutput(const std::string& host_program, const std::vector<std::string>& args,
+                          std::string* output, int* exit_code);
+
+// The executable named `name` in the folders of PATH (or `name` itself when
+// it holds a '/'); NotFound when there is none.
+Status FindInSearchPath(const std::string& name, std::string* host_program);
+
 }  // namespace talvera
 
 #endif  // TALVERA_PLATFORM_RUNNER_H_

@@ -1,0 +1,305 @@
+// Opening, closing, reading and writing fields of a table; see
+// dbf_table_position.cpp for moving and seeking and dbf_table_append.cpp for
+// appends, locks and maintenance.
+#include "platform/dbf_table.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
+
+namespace talvera {
+namespace {
+
+// Records read per block by scans and index builds (about 1 MiB).
+constexpr size_t kBlockBytes = 1 << 20;
+
+}  // namespace
+
+DbfTable::~DbfTable() {
+  Status s = Close();
+  (void)s;
+}
+
+Status DbfTable::Create(const std::string& path, const std::vector<DbfFieldSpec>& fields) {
+  Status s = ValidateStructure(fields, path);
+  if (!s.ok()) return s;
+  DbfLayout layout = LayoutFor(fields);
+  layout.last_update = DbfToday();
+  std::string file = EncodeHeader(layout);
+  file += kDbfEndOfFile;
+  return WriteFileAtomically(path, file);
+}
+
+Status DbfTable::Open(const std::string& path, DbfOpenMode mode, const DbfContext* context) {
+  Status s = Close();
+  if (!s.ok()) return s;
+  path_ = path;
+  mode_ = mode;
+  context_ = context;
+  const int flags = (mode == DbfOpenMode::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  do {
+    fd_ = ::open(path.c_str(), flags);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) {
+    s = errno == ENOENT ? Status::NotFound(path, "no such table") : PosixError(path, errno);
+    ResetState();
+    return s;
+  }
+  s = OpenLocked(mode);
+  if (s.ok()) s = ReadHeader();
+  if (s.ok()) {
+    record_.assign(layout_.record_length, ' ');
+    s = GoTop();
+  }
+  if (!s.ok()) {
+    ::close(fd_);
+    ResetState();
+  }
+  return s;
+}
+
+Status DbfTable::OpenLocked(DbfOpenMode mode) {
+  const LockType type = mode == DbfOpenMode::kExclusive ? LockType::kExclusive : LockType::kShared;
+  bool acquired = false;
+  Status s = TryLockRange(fd_, kDbfOpenLockOffset, 1, type, path_, &acquired);
+  if (!s.ok() || acquired) return s;
+  return Status::Locked(path_, mode == DbfOpenMode::kExclusive
+                                   ? "in use by another workstation"
+                                   : "in exclusive use by another workstation");
+}
+
+Status DbfTable::ReadHeader() {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return PosixError(path_, errno);
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  uint8_t prefix[kDbfHeaderSize];
+  size_t got = 0;
+  Status s = PreadFull(fd_, prefix, sizeof prefix, 0, &got, path_);
+  if (s.ok()) s = DecodeFilePrefix(prefix, got, size, path_, &layout_);
+  if (!s.ok()) return s;
+  std::string header(layout_.header_length, '\0');
+  s = PreadFull(fd_, header.data(), header.size(), 0, &got, path_);
+  if (s.ok())
+    s = DecodeDescriptors(reinterpret_cast<const uint8_t*>(header.data()), path_, &layout_);
+  if (!s.ok()) return s;
+  const uint64_t data = size - layout_.header_length;
+  const uint64_t complete = data / layout_.record_length;
+  const uint32_t counted = layout_.record_count;
+  count_ = static_cast<uint32_t>(std::min<uint64_t>(counted, complete));
+  if (complete < counted) {
+    warning_ = path_ + ": the header counts " + std::to_string(counted) +
+               " records but the file holds " + std::to_string(complete) +
+               " complete ones; the incomplete end is left out";
+  } else if (data > uint64_t{counted} * layout_.record_length) {
+    // Bytes after the counted records: fine when they start with the end
+    // mark (some programs pad the file after it), otherwise an append that
+    // wrote its record but not the count.
+    char after = kDbfEndOfFile;
+    s = PreadFull(fd_, &after, 1, RecordOffset(counted + 1), &got, path_);
+    if (!s.ok()) return s;
+    if (after != kDbfEndOfFile) {
+      warning_ = path_ + ": " + std::to_string(data - uint64_t{counted} * layout_.record_length) +
+                 " bytes after record " + std::to_string(counted) +
+                 " are not counted in the header (an append that did not finish); left out";
+    }
+  }
+  return Status::Ok();
+}
+
+Status DbfTable::ReadCount(uint32_t* usable) {
+  uint8_t bytes[4];
+  size_t got = 0;
+  Status s = PreadFull(fd_, bytes, sizeof bytes, kDbfCountOffset, &got, path_);
+  if (!s.ok()) return s;
+  if (got < sizeof bytes) return Status::Corruption(path_, "the file lost its header");
+  uint32_t count = LoadLe32(bytes);
+  if (count > count_) {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return PosixError(path_, errno);
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    const uint64_t data = size > layout_.header_length ? size - layout_.header_length : 0;
+    count = static_cast<uint32_t>(std::min<uint64_t>(count, data / layout_.record_length));
+  }
+  *usable = count;
+  return Status::Ok();
+}
+
+Status DbfTable::Close() {
+  if (fd_ < 0) return Status::Ok();
+  Status first = UnlockAll();
+  Status s = WriteHeaderDate();
+  if (first.ok()) first = s;
+  if (index_ != nullptr && index_dirty_ && mode_ != DbfOpenMode::kReadOnly) {
+    s = index_->Save(index_path_, layout_.StructureHash());
+    if (first.ok()) first = s;
+  }
+  if (::close(fd_) != 0 && first.ok()) first = PosixError(path_, errno);
+  ResetState();
+  return first;
+}
+
+void DbfTable::ResetState() {
+  fd_ = -1;
+  layout_ = DbfLayout();
+  warning_.clear();
+  count_ = 0;
+  recno_ = 0;
+  eof_ = bof_ = true;
+  record_.assign(1, ' ');
+  dirty_begin_ = dirty_end_ = 0;
+  modified_ = false;
+  locked_.clear();
+  table_locked_ = false;
+  index_.reset();
+  index_path_.clear();
+  position_ = 0;
+  index_dirty_ = index_stale_ = false;
+}
+
+Status DbfTable::Prepare() {
+  if (fd_ < 0) return Status::InvalidArgument(path_, "table not open");
+  return FlushRecord();
+}
+
+Status DbfTable::FlushRecord() {
+  if (dirty_end_ <= dirty_begin_) return Status::Ok();
+  const size_t begin = dirty_begin_, end = dirty_end_;
+  dirty_begin_ = dirty_end_ = 0;
+  Status s = PwriteFull(fd_, record_.data() + begin, end - begin,
+                        RecordOffset(recno_) + static_cast<int64_t>(begin), path_);
+  if (!s.ok()) return s;
+  modified_ = true;
+  if (index_ != nullptr && recno_ <= index_->covered()) {
+    char key[128];
+    index_->key().Extract(record_.data(), key);
+    if (index_->UpdateKey(recno_, key)) {
+      index_dirty_ = true;
+      SyncPosition();
+    }
+  }
+  return Status::Ok();
+}
+
+Status DbfTable::WriteHeaderDate() {
+  if (!modified_ || mode_ == DbfOpenMode::kReadOnly) return Status::Ok();
+  modified_ = false;
+  uint8_t bytes[7];
+  EncodeDateAndCount(DbfToday(), 0, bytes);
+  return PwriteFull(fd_, bytes, 3, kDbfDateOffset, path_);
+}
+
+Status DbfTable::Flush() {
+  Status s = Prepare();
+  if (s.ok()) s = WriteHeaderDate();
+  if (s.ok() && ::fsync(fd_) != 0) s = PosixError(path_, errno);
+  return s;
+}
+
+Status DbfTable::ReadRecords(uint32_t first, uint32_t last, const RecordVisitor& visit) {
+  const size_t length = layout_.record_length;
+  const size_t per_block = std::max<size_t>(1, kBlockBytes / length);
+  std::string block(per_block * length, '\0');
+  for (uint32_t r = first; r <= last && r != 0;) {
+    const size_t wanted = std::min<size_t>(per_block, size_t{last} - r + 1);
+    size_t got = 0;
+    Status s = PreadFull(fd_, block.data(), wanted * length, RecordOffset(r), &got, path_);
+    if (!s.ok()) return s;
+    const size_t complete = got / length;
+    if (complete == 0) break;
+    bool stop = false;
+    s = visit(r, block.data(), complete, &stop);
+    if (!s.ok() || stop) return s;
+    r += static_cast<uint32_t>(complete);
+    if (complete < wanted) break;
+  }
+  return Status::Ok();
+}
+
+Status DbfTable::Scan(const std::function<bool(uint32_t, const DbfRecordView&)>& visit) {
+  Status s = Prepare();
+  if (s.ok()) s = Refresh();
+  if (!s.ok()) return s;
+  const bool all = context_ != nullptr && context_->deleted_visible;
+  const size_t length = layout_.record_length;
+  return ReadRecords(1, count_, [&](uint32_t first, const char* records, size_t n, bool* stop) {
+    for (size_t i = 0; i < n; ++i) {
+      const char* bytes = records + i * length;
+      if (!all && bytes[0] == kDbfDeleted) continue;
+      if (!visit(first + static_cast<uint32_t>(i), DbfRecordView(&layout_, bytes))) {
+        *stop = true;
+        break;
+      }
+    }
+    return Status::Ok();
+  });
+}
+
+Status DbfTable::CheckWritable(std::string_view what) const {
+  if (fd_ < 0) return Status::InvalidArgument(path_, "table not open");
+  if (mode_ == DbfOpenMode::kReadOnly) return Status::InvalidArgument(path_, "opened read-only");
+  if (eof_) return Status::InvalidArgument(path_, std::string(what) + ": no current row");
+  if (!IsLocked()) {
+    return Status::InvalidArgument(
+        path_, std::string(what) + ": record " + std::to_string(recno_) + " is not locked");
+  }
+  return Status::Ok();
+}
+
+bool DbfTable::IsLocked() const {
+  if (fd_ < 0 || eof_) return false;
+  if (mode_ == DbfOpenMode::kExclusive || table_locked_) return true;
+  return std::find(locked_.begin(), locked_.end(), recno_) != locked_.end();
+}
+
+Status DbfTable::SetField(int field, const DbfValue& value) { return Put(field, value); }
+
+Status DbfTable::SetField(std::string_view name, const DbfValue& value) {
+  const int number = FieldNumber(name);
+  if (number == 0) return Status::InvalidArgument(path_, "no field " + std::string(name));
+  return Put(number, value);
+}
+
+Status DbfTable::Put(int number, const DbfValue& value) {
+  Status s = CheckWritable("writing a field");
+  if (!s.ok()) return s;
+  if (number < 1 || number > FieldCount()) {
+    return Status::InvalidArgument(path_, "no field number " + std::to_string(number));
+  }
+  const DbfField& f = field(number);
+  char small[256];
+  std::string large;
+  char* out = small;
+  if (f.length > static_cast<int>(sizeof small)) {
+    large.resize(static_cast<size_t>(f.length));
+    out = large.data();
+  }
+  s = EncodeValue(f, value, path_, out);
+  if (!s.ok()) return s;
+  std::memcpy(record_.data() + f.offset, out, static_cast<size_t>(f.length));
+  const size_t begin = static_cast<size_t>(f.offset), end = begin + static_cast<size_t>(f.length);
+  const bool clean = dirty_end_ <= dirty_begin_;
+  dirty_begin_ = clean ? begin : std::min(dirty_begin_, begin);
+  dirty_end_ = clean ? end : std::max(dirty_end_, end);
+  return Status::Ok();
+}
+
+Status DbfTable::Delete() { return MarkDeleted(kDbfDeleted); }
+Status DbfTable::Recall() { return MarkDeleted(kDbfLive); }
+
+Status DbfTable::MarkDeleted(char flag) {
+  Status s = CheckWritable(flag == kDbfDeleted ? "deleting" : "recalling");
+  if (!s.ok()) return s;
+  record_[0] = flag;
+  dirty_end_ = dirty_end_ <= dirty_begin_ ? 1 : dirty_end_;
+  dirty_begin_ = 0;
+  return Status::Ok();
+}
+
+}  // namespace talvera

@@ -1,0 +1,302 @@
+// A dBASE III table (DBF file) shared by several workstations, with the
+// current-record model of dBASE: one current row that positioning moves,
+// fields read and written by name or by 1-based number, and an optional
+// index that gives the order of skips and seeks.
+//
+// Sharing.  Every object opens the file itself, so two DbfTable objects on
+// one file behave like two workstations, in one process or in two.  Nothing
+// read is trusted across operations: every positioning operation reads the
+// header's record count again (a 4-byte read) and the record it lands on, so
+// rows appended and values written by other workstations are seen without
+// reopening.  Writes go into the current record and reach the file when the
+// table moves, unlocks, flushes or closes (one write per record).
+//
+// Locks (advisory open-file-description locks, see file_lock.h, at offsets
+// no data uses, so plain readers never wait):
+//   byte kDbfOpenLockOffset         shared lock while open shared, exclusive
+//                                   lock while open for exclusive use
+//   byte kDbfAppendLockOffset       held while appending: reading the count,
+//                                   writing the record, updating the header
+//   byte kDbfRecordLockBase + n     lock of record n
+//   kDbfAppendLockOffset .. end     whole-table lock: conflicts with appends
+//                                   and with every record lock
+// A row must be locked (RecLock, or just appended by AddRec) or the table
+// locked or open exclusively before it is written.
+//
+// Crash safety.  An append writes the record and the 0x1A mark first and the
+// header's count after, so a crash never leaves a counted record that was
+// not written.  Opening a table whose file is shorter than its count says,
+// or that holds data beyond its count, succeeds with the complete counted
+// records and says what was left out in warning(); the file is not changed
+// until the next append writes over the incomplete record.
+//
+// The index.  Each object keeps its table's index in memory (dbf_index.h)
+// and adds the rows appended since, by anyone, when the count grows.  Keys
+// this object changes move at once.  A key another workstation changes is
+// noticed when a seek or skip lands on that row (every row landed on is
+// compared with its index key); the index is then rebuilt and the operation
+// repeated.  The program never changes key fields after an append, so this
+// only matters for tables edited by other means.
+//
+// Deleted rows are hidden from GoTop, GoBottom, Skip, Seek and Scan unless
+// the DbfContext the table was opened with makes them visible.  GoTo goes
+// to any row.
+//
+// Not thread-safe: one thread uses a table object.
+#ifndef TALVERA_PLATFORM_DBF_TABLE_H_
+#define TALVERA_PLATFORM_DBF_TABLE_H_
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dbf_format.h"
+#include "platform/dbf_index.h"
+#include "platform/dbf_key.h"
+#include "platform/dbf_value.h"
+#include "platform/status.h"
+
+namespace talvera {
+
+// Settings of one workstation's run, shared by the tables it opens.
+struct DbfContext {
+  // When true, rows marked deleted are seen like any other row.
+  bool deleted_visible = false;
+};
+
+enum class DbfOpenMode {
+  kShared,     // read and write, other workstations too
+  kExclusive,  // read and write, nobody else may open the table
+  kReadOnly,   // read only, shared
+};
+
+class DbfTable {
+ public:
+  DbfTable() = default;
+  ~DbfTable();
+  DbfTable(const DbfTable&) = delete;
+  DbfTable& operator=(const DbfTable&) = delete;
+
+  // Creates (or replaces) an empty table with these fields.  The file is
+  // written under a temporary name and renamed into place.  REQUIRES: no
+  // one has a table of that name open (they would keep the old file).
+  static Status Create(const std::string& path, const std::vector<DbfFieldSpec>& fields);
+
+  // Opens a table.  `context` (may be null: deleted rows hidden) must
+  // outlive the table.  NotFound when the file is missing; Corruption naming
+  // the file when it is not a table ("not a dBASE III table") or its header
+  // is damaged; Locked when another workstation's use excludes this one.
+  // The current row is the first one.
+  Status Open(const std::string& path, DbfOpenMode mode, const DbfContext* context = nullptr);
+
+  // Writes pending changes, saves a changed index, releases the locks and
+  // closes the file.  Harmless on a closed table.
+  Status Close();
+
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+  // What opening found wrong but could live with (empty when nothing).
+  const std::string& warning() const { return warning_; }
+
+  // ---- Structure
+  const DbfLayout& layout() const { return layout_; }
+  int FieldCount() const { return static_cast<int>(layout_.fields.size()); }
+  // The 1-based number of the field with that name (any case), 0 when none.
+  int FieldNumber(std::string_view name) const { return layout_.FieldNumber(name); }
+  // REQUIRES: 1 <= number <= FieldCount().
+  const DbfField& field(int number) const {
+    return layout_.fields[static_cast<size_t>(number - 1)];
+  }
+
+  // ---- Index
+  // Orders the table by the index in `ndx_path` on `key`.  The file is read
+  // when it matches the table and key, and completed with records appended
+  // since; otherwise (missing, stale, damaged, of another key) it is built
+  // from the table and written.  `rebuild` forces building.  Positions on
+  // the first row in index order.
+  Status UseIndex(const std::string& ndx_path, const KeyExpression& key, bool rebuild = false);
+  // Rebuilds the index from the table and writes its file; positions on the
+  // first row.  InvalidArgument when no index is in use.
+  Status Reindex();
+  // Saves the index when it changed and drops it: record order from now on.
+  Status CloseIndex();
+  bool has_index() const { return index_ != nullptr; }
+  const DbfIndex* index() const { return index_.get(); }
+
+  // ---- Position
+  // Goes to record `recno` (deleted or not); past the last record: end of
+  // table.
+  Status GoTo(uint32_t recno);
+  // Goes to the first visible row (in index order when there is an index).
+  Status GoTop();
+  // Goes to the last visible row.
+  Status GoBottom();
+  // Moves `n` visible rows forward (back when negative).  Past the last row
+  // the table is at its end (Eof); before the first it stays on the first
+  // row with Bof true.  Skip(0) reads the current row again.
+  Status Skip(int n = 1);
+  // Exact seek in the index: `*found` is true and the current row is the
+  // first visible row (in record order among equal keys) whose key begins
+  // with `key`; otherwise the table is at its end.  REQUIRES: an index;
+  // InvalidArgument when `key` is longer than the index key or the index
+  // is numeric.
+  Status Seek(std::string_view key, bool* found);
+  // Exact seek of a number in a numeric index.
+  Status Seek(double number, bool* found);
+  // Soft seek: the first visible row whose key is >= `key` (end of table
+  // when none); `*found` tells whether its key begins with `key`.
+  Status SeekSoft(std::string_view key, bool* found);
+  Status SeekSoft(double number, bool* found);
+
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  // The current record number; RecCount() + 1 at the end of the table.
+  uint32_t RecNo() const { return recno_; }
+  // The number of records in the file now (rereads the header).
+  uint32_t RecCount();
+  // Rereads the header's count and takes in rows appended by others.
+  Status Refresh();
+
+  // ---- The current row (blank at the end of the table)
+  DbfRecordView record() const { return DbfRecordView(&layout_, record_.data()); }
+  bool Deleted() const { return record_[0] == kDbfDeleted; }
+  std::string_view Text(int field) const { return record().Text(field); }
+  std::string_view Text(std::string_view name) const { return record().Text(name); }
+  double Number(int field) const { return record().Number(field); }
+  double Number(std::string_view name) const { return record().Number(name); }
+  NumberText ReadNumber(int field, double* value) const {
+    return record().ReadNumber(field, value);
+  }
+  Date DateValue(int field) const { return record().DateValue(field); }
+  Date DateValue(std::string_view name) const { return record().DateValue(name); }
+  bool Logical(int field) const { return record().Logical(field); }
+  bool Logical(std::string_view name) const { return record().Logical(name); }
+
+  // Puts a value into a field of the current row.  InvalidArgument when the
+  // row is not locked by this table, the table is at its end or read-only,
+  // the field does not exist, or the value does not fit (never stored cut).
+  Status SetField(int field, const DbfValue& value);
+  Status SetField(std::string_view name, const DbfValue& value);
+  // Marks the current row deleted / not deleted (same conditions).
+  Status Delete();
+  Status Recall();
+
+  // ---- Appending and locks
+  // ADDREC: appends a row with `values` in its fields (the rest blank) and
+  // makes it current and locked.  The key fields belong in `values`, so no
+  // workstation ever sees the row without its key.  While another
+  // workstation appends or holds the table lock, tries again every half
+  // second for `seconds` seconds (0: without limit); Locked when the time
+  // ran out.  InvalidArgument for a bad value (nothing appended).
+  Status AddRec(int seconds, std::initializer_list<DbfAssign> values = {});
+  Status AddRec(int seconds, const std::vector<DbfAssign>& values);
+  // RECLOCK: locks the current row, with the same waiting rule, and reads
+  // it again (another workstation may have changed it).
+  Status RecLock(int seconds);
+  // Locks the whole table (no appends, no record locks by others), with
+  // the same waiting rule.
+  Status LockTable(int seconds);
+  // Writes pending changes and releases every lock this table holds.
+  Status UnlockAll();
+  // True when the current row is locked by this table (or the table is
+  // locked or open exclusively).
+  bool IsLocked() const;
+
+  // ---- Maintenance
+  // ZAP: removes every row.  REQUIRES: open exclusively (InvalidArgument
+  // otherwise).  The index, when in use, is emptied and written.
+  Status Zap();
+  // APPEND FROM: appends every row of `source` not marked deleted (whatever
+  // its context says) for which `filter` (may be empty) returns true,
+  // fields matched by name; fields of the same name and type but other
+  // size are converted (InvalidArgument when a value would not fit, nothing
+  // counted then).  Fields of another type stay blank.  `*appended` (may be
+  // null) gets the number of rows added.  Waits without limit for the
+  // append lock of a shared table.
+  Status AppendFrom(DbfTable& source, const std::function<bool(const DbfRecordView&)>& filter,
+                    uint32_t* appended = nullptr);
+  // Visits every visible row in record order (current position unchanged)
+  // until `visit` returns false.  Reads the file in large blocks.
+  Status Scan(const std::function<bool(uint32_t recno, const DbfRecordView& row)>& visit);
+  // Writes pending changes and the header date, and syncs the file to disk.
+  Status Flush();
+
+ private:
+  // Gets blocks of consecutive records; sets `*stop` to end the reading.
+  using RecordVisitor =
+      std::function<Status(uint32_t first, const char* records, size_t count, bool* stop)>;
+
+  // dbf_table.cpp
+  Status OpenLocked(DbfOpenMode mode);
+  Status ReadHeader();
+  Status ReadCount(uint32_t* usable);
+  Status Prepare();
+  Status FlushRecord();
+  Status WriteHeaderDate();
+  Status ReadRecords(uint32_t first, uint32_t last, const RecordVisitor& visit);
+  Status CheckWritable(std::string_view what) const;
+  Status Put(int field, const DbfValue& value);
+  Status MarkDeleted(char flag);
+  void ResetState();
+  int64_t RecordOffset(uint32_t recno) const {
+    return int64_t{layout_.header_length} + int64_t{recno - 1} * layout_.record_length;
+  }
+
+  // dbf_table_position.cpp
+  Status Load(uint32_t recno, bool* present);
+  void SetEof();
+  bool Visible() const { return (context_ != nullptr && context_->deleted_visible) || !Deleted(); }
+  size_t PositionCount() const;
+  uint32_t RecnoAtPosition(size_t position) const;
+  Status MoveTo(size_t position, int direction, bool* landed);
+  Status StepOnce(int direction);
+  Status SeekKey(std::string_view key, bool soft, bool* found);
+  Status DoSeek(std::string_view key, bool soft, bool* found);
+  Status NumericSeek(double number, bool soft, bool* found);
+  Status ExtendTo(uint32_t count);
+  Status BuildIndex();
+  Status LoadIndexFile(bool* loaded);
+  Status SpotCheckIndex(bool* matches);
+  Status RecoverIfStale();
+  Status RunIndexed(const std::function<Status()>& operation);
+  void SyncPosition();
+
+  // dbf_table_append.cpp
+  Status TryAppend(const std::string& record);
+  Status AddRecord(int seconds, const DbfAssign* values, size_t count);
+  Status TryRecordLock(uint32_t recno, bool* acquired);
+  Status ComposeAppended(DbfTable& source, const std::function<bool(const DbfRecordView&)>& filter,
+                         uint32_t* appended);
+
+  std::string path_;
+  int fd_ = -1;
+  DbfOpenMode mode_ = DbfOpenMode::kShared;
+  const DbfContext* context_ = nullptr;
+  DbfLayout layout_;
+  std::string warning_;
+  uint32_t count_ = 0;  // records known to be complete in the file
+
+  uint32_t recno_ = 0;  // current record; count_ + 1 at the end
+  bool eof_ = true;
+  bool bof_ = true;
+  std::string record_;                      // bytes of the current record (spaces at the end)
+  size_t dirty_begin_ = 0, dirty_end_ = 0;  // unwritten bytes of record_
+  bool modified_ = false;                   // written since the header date
+
+  std::vector<uint32_t> locked_;  // records this table has locked
+  bool table_locked_ = false;
+
+  std::unique_ptr<DbfIndex> index_;
+  std::string index_path_;
+  size_t position_ = 0;       // of the current row in the index
+  bool index_dirty_ = false;  // the index differs from its file
+  bool index_stale_ = false;  // a row's key disagreed with the index
+};
+
+}  // namespace talvera
+
+#endif  // TALVERA_PLATFORM_DBF_TABLE_H_

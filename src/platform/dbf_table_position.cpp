@@ -1,0 +1,382 @@
+// Moving through a table: record and index order, seeks, and keeping the
+// in-memory index in step with the file.
+//
+// The index is trusted only as far as the file confirms it: every row a
+// seek or skip lands on is read anyway, and its key is compared with the
+// one the index holds.  A difference (a key changed by another workstation
+// or another program) marks the index stale; it is then rebuilt from the
+// table and the operation is done again.
+#include <cstring>
+#include <utility>
+
+#include "platform/dbf_table.h"
+#include "platform/file_system.h"
+
+namespace talvera {
+
+Status DbfTable::Load(uint32_t recno, bool* present) {
+  size_t got = 0;
+  *present = false;
+  Status s = PreadFull(fd_, record_.data(), record_.size(), RecordOffset(recno), &got, path_);
+  if (!s.ok() || got < record_.size()) return s;
+  *present = true;
+  recno_ = recno;
+  eof_ = false;
+  if (index_ != nullptr && recno <= index_->covered()) {
+    char key[128];
+    index_->key().Extract(record_.data(), key);
+    if (std::memcmp(key, index_->KeyOf(recno).data(), index_->key_length()) != 0) {
+      index_stale_ = true;
+    }
+  }
+  return Status::Ok();
+}
+
+void DbfTable::SetEof() {
+  recno_ = count_ + 1;
+  eof_ = true;
+  record_.assign(layout_.record_length, ' ');
+  position_ = PositionCount();
+}
+
+size_t DbfTable::PositionCount() const { return index_ != nullptr ? index_->size() : count_; }
+
+uint32_t DbfTable::RecnoAtPosition(size_t position) const {
+  return index_ != nullptr ? index_->RecnoAt(position) : static_cast<uint32_t>(position + 1);
+}
+
+void DbfTable::SyncPosition() {
+  if (eof_) {
+    recno_ = count_ + 1;
+    position_ = PositionCount();
+    return;
+  }
+  if (index_ == nullptr) {
+    position_ = recno_ - 1;
+    return;
+  }
+  const size_t p = index_->PositionOf(recno_);
+  position_ = p == DbfIndex::kNone ? PositionCount() : p;
+}
+
+Status DbfTable::RunIndexed(const std::function<Status()>& operation) {
+  Status s = operation();
+  if (s.ok() && index_stale_) {
+    s = RecoverIfStale();
+    if (s.ok()) s = operation();
+    index_stale_ = false;
+  }
+  return s;
+}
+
+Status DbfTable::RecoverIfStale() {
+  index_stale_ = false;
+  Status s = BuildIndex();
+  SyncPosition();
+  return s;
+}
+
+// The first visible row from `position` on, moving by `direction`.
+Status DbfTable::MoveTo(size_t position, int direction, bool* landed) {
+  *landed = false;
+  const size_t n = PositionCount();
+  for (size_t p = position; p<n; p = direction> 0 ? p + 1 : p - 1) {
+    bool present = false;
+    Status s = Load(RecnoAtPosition(p), &present);
+    if (!s.ok() || !present || index_stale_) return s;
+    if (Visible()) {
+      position_ = p;
+      *landed = true;
+      return Status::Ok();
+    }
+  }
+  return Status::Ok();
+}
+
+Status DbfTable::GoTo(uint32_t recno) {
+  Status s = Prepare();
+  if (s.ok()) s = Refresh();
+  if (!s.ok()) return s;
+  bof_ = false;
+  bool present = false;
+  if (recno >= 1 && recno <= count_) s = Load(recno, &present);
+  if (!present) SetEof();
+  SyncPosition();
+  if (s.ok() && index_stale_) s = RecoverIfStale();
+  return s;
+}
+
+Status DbfTable::GoTop() {
+  Status s = Prepare();
+  if (s.ok()) s = Refresh();
+  if (!s.ok()) return s;
+  return RunIndexed([this] {
+    bof_ = false;
+    bool landed = false;
+    Status r = MoveTo(0, 1, &landed);
+    if (r.ok() && !landed && !index_stale_) {
+      SetEof();
+      bof_ = true;
+    }
+    return r;
+  });
+}
+
+Status DbfTable::GoBottom() {
+  Status s = Prepare();
+  if (s.ok()) s = Refresh();
+  if (!s.ok()) return s;
+  return RunIndexed([this] {
+    bof_ = false;
+    bool landed = false;
+    Status r = PositionCount() > 0 ? MoveTo(PositionCount() - 1, -1, &landed) : Status::Ok();
+    if (r.ok() && !landed && !index_stale_) {
+      SetEof();
+      bof_ = true;
+    }
+    return r;
+  });
+}
+
+Status DbfTable::StepOnce(int direction) {
+  bool landed = false;
+  if (direction > 0) {
+    if (eof_) return Status::Ok();
+    Status s = MoveTo(position_ + 1, 1, &landed);
+    if (s.ok() && !landed && !index_stale_) SetEof();
+    return s;
+  }
+  const size_t from = eof_ ? PositionCount() : position_;
+  Status s = from > 0 ? MoveTo(from - 1, -1, &landed) : Status::Ok();
+  if (!s.ok() || landed || index_stale_) return s;
+  s = MoveTo(0, 1, &landed);  // before the first row: stay on the first
+  if (s.ok() && !landed && !index_stale_) SetEof();
+  bof_ = true;
+  return s;
+}
+
+Status DbfTable::Skip(int n) {
+  Status s = Prepare();
+  if (s.ok()) s = Refresh();
+  if (!s.ok()) return s;
+  const uint32_t start = recno_;
+  const bool start_eof = eof_;
+  bool again = n == 0;  // Skip(0) and a second try read the start row anew
+  return RunIndexed([&] {
+    bof_ = false;
+    if (start_eof) {
+      SetEof();
+    } else if (std::exchange(again, true)) {
+      bool present = false;
+      Status r = Load(start, &present);
+      if (!r.ok()) return r;
+      if (!present) SetEof();
+      SyncPosition();
+    }
+    const int direction = n >= 0 ? 1 : -1;
+    for (int i = 0; i != n; i += direction) {
+      Status r = StepOnce(direction);
+      if (!r.ok() || index_stale_ || bof_ || (eof_ && direction > 0)) return r;
+    }
+    return Status::Ok();
+  });
+}
+
+Status DbfTable::Seek(std::string_view key, bool* found) {
+  if (index_ != nullptr && index_->key().numeric()) {
+    return Status::InvalidArgument(path_, "the index is numeric: seek a number");
+  }
+  return SeekKey(key, false, found);
+}
+
+Status DbfTable::SeekSoft(std::string_view key, bool* found) {
+  if (index_ != nullptr && index_->key().numeric()) {
+    return Status::InvalidArgument(path_, "the index is numeric: seek a number");
+  }
+  return SeekKey(key, true, found);
+}
+
+Status DbfTable::Seek(double number, bool* found) { return NumericSeek(number, false, found); }
+Status DbfTable::SeekSoft(double number, bool* found) { return NumericSeek(number, true, found); }
+
+Status DbfTable::NumericSeek(double number, bool soft, bool* found) {
+  if (index_ != nullptr && !index_->key().numeric()) {
+    return Status::InvalidArgument(path_, "the index is not numeric: seek a text");
+  }
+  char key[8];
+  BoundKey::EncodeNumber(number, key);
+  return SeekKey(std::string_view(key, sizeof key), soft, found);
+}
+
+Status DbfTable::SeekKey(std::string_view key, bool soft, bool* found) {
+  *found = false;
+  Status s = Prepare();
+  if (!s.ok()) return s;
+  if (index_ == nullptr) return Status::InvalidArgument(path_, "seek without an index");
+  if (key.size() > index_->key_length()) {
+    return Status::InvalidArgument(path_, "seek key longer than the index key");
+  }
+  s = Refresh();
+  if (!s.ok()) return s;
+  return RunIndexed([&] { return DoSeek(key, soft, found); });
+}
+
+Status DbfTable::DoSeek(std::string_view key, bool soft, bool* found) {
+  bof_ = false;
+  *found = false;
+  const size_t n = index_->size();
+  for (size_t p = index_->LowerBound(key); p < n; ++p) {
+    const bool matches = std::memcmp(index_->KeyAt(p).data(), key.data(), key.size()) == 0;
+    if (!soft && !matches) break;
+    bool present = false;
+    Status s = Load(index_->RecnoAt(p), &present);
+    if (!s.ok() || index_stale_) return s;
+    if (!present) break;
+    if (Visible()) {
+      position_ = p;
+      *found = matches;
+      return Status::Ok();
+    }
+  }
+  SetEof();
+  return Status::Ok();
+}
+
+uint32_t DbfTable::RecCount() {
+  Status s = fd_ >= 0 ? Refresh() : Status::Ok();
+  (void)s;
+  return count_;
+}
+
+Status DbfTable::Refresh() {
+  if (fd_ < 0) return Status::InvalidArgument(path_, "table not open");
+  uint32_t usable = 0;
+  Status s = ReadCount(&usable);
+  if (!s.ok() || usable == count_) return s;
+  if (usable > count_) {
+    s = ExtendTo(usable);
+  } else {
+    count_ = usable;
+    if (index_ != nullptr) s = BuildIndex();
+    if (!eof_ && recno_ > count_) SetEof();
+  }
+  SyncPosition();
+  return s;
+}
+
+Status DbfTable::ExtendTo(uint32_t count) {
+  if (index_ == nullptr) {
+    count_ = count;
+    return Status::Ok();
+  }
+  const size_t length = layout_.record_length;
+  Status s = ReadRecords(count_ + 1, count, [&](uint32_t, const char* records, size_t n, bool*) {
+    index_->AddRecords(records, n, length);
+    return Status::Ok();
+  });
+  index_dirty_ = true;
+  count_ = index_->covered();
+  return s;
+}
+
+Status DbfTable::BuildIndex() {
+  const size_t k = index_->key_length();
+  std::vector<char> keys(size_t{count_} * k);
+  size_t done = 0;
+  Status s = ReadRecords(1, count_, [&](uint32_t, const char* records, size_t n, bool*) {
+    for (size_t i = 0; i < n; ++i, ++done) {
+      index_->key().Extract(records + i * layout_.record_length, keys.data() + done * k);
+    }
+    return Status::Ok();
+  });
+  index_->Clear();
+  index_->AddKeys(keys.data(), done);
+  count_ = static_cast<uint32_t>(done);
+  index_dirty_ = true;
+  return s;
+}
+
+Status DbfTable::UseIndex(const std::string& ndx_path, const KeyExpression& key, bool rebuild) {
+  Status s = CloseIndex();
+  if (s.ok()) s = Refresh();
+  BoundKey bound;
+  if (s.ok()) s = BoundKey::Bind(key, layout_, path_, &bound);
+  if (!s.ok()) return s;
+  index_ = std::make_unique<DbfIndex>(std::move(bound));
+  index_path_ = ndx_path;
+  bool loaded = false;
+  if (!rebuild) s = LoadIndexFile(&loaded);
+  if (s.ok() && loaded && index_->covered() < count_) s = ExtendTo(count_);
+  Status saved;
+  if (s.ok() && !loaded) {
+    s = BuildIndex();
+    if (s.ok() && mode_ != DbfOpenMode::kReadOnly) {
+      saved = index_->Save(index_path_, layout_.StructureHash());
+      index_dirty_ = !saved.ok();
+    }
+  }
+  if (s.ok()) s = GoTop();
+  return s.ok() ? saved : s;
+}
+
+Status DbfTable::LoadIndexFile(bool* loaded) {
+  *loaded = false;
+  if (!index_->Load(index_path_, layout_.StructureHash(), count_).ok()) return Status::Ok();
+  bool matches = false;
+  Status s = SpotCheckIndex(&matches);
+  if (!s.ok() || !matches) {
+    index_->Clear();
+    return s;
+  }
+  *loaded = true;
+  index_dirty_ = false;
+  return Status::Ok();
+}
+
+// Compares the keys of the first, middle and last indexed records with the
+// table: an index left from another table of the same structure fails here.
+Status DbfTable::SpotCheckIndex(bool* matches) {
+  *matches = true;
+  const uint32_t n = index_->covered();
+  if (n == 0) return Status::Ok();
+  std::string bytes(layout_.record_length, ' ');
+  char key[128];
+  for (uint32_t r : {uint32_t{1}, (n + 1) / 2, n}) {
+    size_t got = 0;
+    Status s = PreadFull(fd_, bytes.data(), bytes.size(), RecordOffset(r), &got, path_);
+    if (!s.ok()) return s;
+    if (got < bytes.size()) return (*matches = false, Status::Ok());
+    index_->key().Extract(bytes.data(), key);
+    if (std::memcmp(key, index_->KeyOf(r).data(), index_->key_length()) != 0) *matches = false;
+  }
+  return Status::Ok();
+}
+
+Status DbfTable::Reindex() {
+  Status s = Prepare();
+  if (!s.ok()) return s;
+  if (index_ == nullptr) return Status::InvalidArgument(path_, "no index in use");
+  s = Refresh();
+  if (s.ok()) s = BuildIndex();
+  if (s.ok() && mode_ != DbfOpenMode::kReadOnly) {
+    s = index_->Save(index_path_, layout_.StructureHash());
+    index_dirty_ = !s.ok();
+  }
+  Status top = GoTop();
+  return s.ok() ? top : s;
+}
+
+Status DbfTable::CloseIndex() {
+  if (index_ == nullptr) return Status::Ok();
+  Status s = Prepare();
+  if (s.ok() && index_dirty_ && mode_ != DbfOpenMode::kReadOnly) {
+    s = index_->Save(index_path_, layout_.StructureHash());
+  }
+  index_.reset();
+  index_path_.clear();
+  index_dirty_ = index_stale_ = false;
+  SyncPosition();
+  return s;
+}
+
+}  // namespace talvera

@@ -1,0 +1,70 @@
+// File-system helpers over POSIX: existence, rename, erase, copy, folders,
+// crash-safe whole-file writes and EINTR-safe positioned reads and writes.
+//
+// Every function names the file it failed on in the returned Status.  A
+// missing file is NotFound; any other system failure is IOError.
+#ifndef TALVERA_PLATFORM_FILE_SYSTEM_H_
+#define TALVERA_PLATFORM_FILE_SYSTEM_H_
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace talvera {
+
+// The Status for a failed system call with errno `error_number`: NotFound
+// for ENOENT and ENOTDIR, IOError with the system's message otherwise.
+Status PosixError(std::string_view context, int error_number);
+
+// True when `path` names an existing file or folder.
+bool FileExists(const std::string& path);
+
+// True when `path` names an existing folder.
+bool IsDirectory(const std::string& path);
+
+// Moves `from` to `to`, replacing `to` when it exists.  Falls back to copy
+// and erase when the two are on different file systems.
+Status RenameFile(const std::string& from, const std::string& to);
+
+// Erases a file; NotFound when it does not exist.
+Status RemoveFile(const std::string& path);
+
+// Copies a file.  The copy is written under a temporary name beside `to`,
+// synced and renamed, so `to` is either the old file or the whole copy.
+Status CopyFile(const std::string& from, const std::string& to);
+
+// Creates a folder and any missing parents; OK when it already exists.
+Status MakeDirectory(const std::string& path);
+
+// Reads a whole file into `*contents`.
+Status ReadFileToString(const std::string& path, std::string* contents);
+
+// Writes `contents` as the new whole content of `path` crash-safely:
+// temporary file in the same folder, fsync, rename, fsync of the folder.
+// The temporary file is removed on failure.
+Status WriteFileAtomically(const std::string& path, std::string_view contents);
+
+// A temporary name in the folder of `path`, unique to this process and call.
+std::string TemporaryNameFor(const std::string& path);
+
+// Syncs the folder that holds `path`, so a rename into it survives a crash.
+Status SyncParentDirectory(const std::string& path);
+
+// Reads up to `size` bytes at `offset`, retrying short reads and EINTR;
+// `*done` gets the bytes read (less than `size` only at end of file).
+Status PreadFull(int fd, void* data, size_t size, off_t offset, size_t* done,
+                 std::string_view context);
+
+// Writes all `size` bytes at `offset`, retrying short writes and EINTR.
+Status PwriteFull(int fd, const void* data, size_t size, off_t offset, std::string_view context);
+
+// The file name part of a path ("DIR/SOCDATOS.DBF" -> "SOCDATOS.DBF").
+std::string_view BaseName(std::string_view path);
+
+}  // namespace talvera
+
+#endif  // TALVERA_PLATFORM_FILE_SYSTEM_H_
