@@ -1,5 +1,7 @@
 #include "platform/dbf_value.h"
 
+#include "platform/number_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,50 +19,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlankByte(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlankByte(text.back())) text.remove_suffix(1);
   return text;
-}
-
-// Digits of |value| rounded half away from zero to `decimals` decimals, in
-// `digits` (integer part then decimals, no point); returns their count.
-int RoundedDigits(double magnitude, int decimals, char* digits) {
-  char shortest[400];
-  const auto r =
-      std::to_chars(shortest, shortest + sizeof shortest, magnitude, std::chars_format::fixed);
-  const std::string_view s(shortest, static_cast<size_t>(r.ptr - shortest));
-  const size_t dot = s.find('.');
-  const std::string_view whole = s.substr(0, dot);
-  const std::string_view frac = dot == std::string_view::npos ? "" : s.substr(dot + 1);
-  int n = 1;  // digits[0] is room for a carry
-  digits[0] = '0';
-  for (char c : whole) digits[n++] = c;
-  for (int i = 0; i < decimals; ++i)
-    digits[n++] = i < static_cast<int>(frac.size()) ? frac[i] : '0';
-  if (static_cast<int>(frac.size()) > decimals && frac[decimals] >= '5') {
-    int i = n - 1;
-    while (digits[i] == '9') digits[i--] = '0';
-    ++digits[i];
-  }
-  return n;
-}
-
-// The fast path of formatting: when |value| * 10^decimals is an integer k
-// below 1e14 and k / 10^decimals gives back the same double, that decimal is
-// the value's exact short form (a double this small has no other decimal
-// with so few places), so its digits are k's.  Returns the digit count as
-// RoundedDigits does, or 0 when the slow path is needed.
-int ExactScaledDigits(double magnitude, int decimals, char* digits) {
-  if (decimals > 15) return 0;
-  const double scaled = magnitude * kPowersOfTen[decimals];
-  if (!(scaled < 1e14) || scaled != std::floor(scaled)) return 0;
-  const uint64_t k = static_cast<uint64_t>(scaled);
-  if (static_cast<double>(k) / kPowersOfTen[decimals] != magnitude) return 0;
-  char reversed[24];
-  int n = 0;
-  for (uint64_t rest = k; rest != 0 || n <= decimals; rest /= 10) {
-    reversed[n++] = static_cast<char>('0' + rest % 10);
-  }
-  digits[0] = '0';  // room for a carry, as RoundedDigits leaves it
-  for (int i = 0; i < n; ++i) digits[1 + i] = reversed[n - 1 - i];
-  return n + 1;
 }
 
 // The fast path of number parsing: plain decimal text of at most 15
@@ -119,33 +77,15 @@ Status EncodeText(const DbfField& field, std::string_view text, std::string_view
 
 bool FormatNumber(double value, int width, int decimals, char* out) {
   if (!std::isfinite(value) || width < 1 || decimals < 0 || std::fabs(value) >= 1e20) return false;
-  char digits[400];
-  int n = ExactScaledDigits(std::fabs(value), decimals, digits);
-  if (n == 0) n = RoundedDigits(std::fabs(value), decimals, digits);
-  const int whole_end = n - decimals;
-  int first = 0;
-  while (first < whole_end - 1 && digits[first] == '0') ++first;
-  bool zero = true;
-  for (int i = first; i < n; ++i) zero = zero && digits[i] == '0';
-  char text[420];
-  int len = 0;
-  if (value < 0 && !zero) text[len++] = '-';
-  for (int i = first; i < whole_end; ++i) text[len++] = digits[i];
-  if (decimals > 0) {
-    text[len++] = '.';
-    for (int i = whole_end; i < n; ++i) text[len++] = digits[i];
-  }
-  if (len > width) return false;
-  std::memset(out, ' ', static_cast<size_t>(width - len));
-  std::memcpy(out + (width - len), text, static_cast<size_t>(len));
+  const double rounded = Round(value, decimals);
+  const std::string digits = FixedDigits(rounded, decimals);
+  const size_t len = digits.size() + (rounded < 0 ? 1 : 0);
+  if (len > static_cast<size_t>(width)) return false;
+  char* p = out + (static_cast<size_t>(width) - len);
+  std::memset(out, ' ', static_cast<size_t>(width) - len);
+  if (rounded < 0) *p++ = '-';
+  std::memcpy(p, digits.data(), digits.size());
   return true;
-}
-
-std::string Str(double value, int width, int decimals) {
-  if (width < 1) return "";
-  std::string text(static_cast<size_t>(width), '*');
-  FormatNumber(value, width, decimals, text.data());
-  return text;
 }
 
 NumberText ParseNumber(std::string_view text, double* value) {

@@ -1,10 +1,9 @@
 // Field values of dBASE III records: how numbers, dates and logicals are
 // kept as text in a record, and a read-only view of one record.
 //
-// Numbers are written right-aligned with exactly the field's decimals.  The
-// value is first taken at its shortest exact decimal form (2.675 stays
-// 2.675) and then rounded half away from zero to the decimals, so what the
-// user typed is stored as typed.  A number that does not fit its field is
+// Numbers are written right-aligned with exactly the field's decimals,
+// rounded by the program's one rule (platform/number_text.h: half away from
+// zero, 2.675 -> 2.68).  A number that does not fit its field is
 // refused; it is never stored cut.  Reading accepts what other programs
 // write: leading or trailing blanks, left-aligned text, a '+' sign, a blank
 // field (0); a field of '*' (an overflow mark) or other text reads as 0 and
@@ -19,6 +18,7 @@
 
 #include "platform/date.h"
 #include "platform/dbf_format.h"
+#include "platform/number_text.h"
 
 namespace talvera {
 
@@ -27,9 +27,6 @@ namespace talvera {
 // fit or is not finite.
 bool FormatNumber(double value, int width, int decimals, char* out);
 
-// dBASE STR(value, width, decimals): the formatted number, or `width`
-// asterisks when it does not fit.
-std::string Str(double value, int width, int decimals = 0);
 
 // The outcome of reading a numeric field.
 enum class NumberText { kNumber, kBlank, kInvalid };

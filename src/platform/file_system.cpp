@@ -101,7 +101,8 @@ Status CopyFile(const std::string& from, const std::string& to) {
   if (!FileExists(from)) return Status::NotFound(from, "no such file");
   const std::string temp = TemporaryNameFor(to);
   FdCloser out(OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
-  if (out.get() < 0) return PosixError(temp, errno);
+  // The error names the file the caller asked for, not the temporary one.
+  if (out.get() < 0) return PosixError(to, errno);
   Status s = CopyContents(from, out.get(), to);
   if (s.ok() && ::fsync(out.get()) != 0) s = PosixError(to, errno);
   if (s.ok()) s = out.Close(to);
@@ -139,7 +140,7 @@ Status ReadFileToString(const std::string& path, std::string* contents) {
 Status WriteFileAtomically(const std::string& path, std::string_view contents) {
   const std::string temp = TemporaryNameFor(path);
   FdCloser out(OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
-  if (out.get() < 0) return PosixError(temp, errno);
+  if (out.get() < 0) return PosixError(path, errno);
   Status s = PwriteFull(out.get(), contents.data(), contents.size(), 0, path);
   if (s.ok() && ::fsync(out.get()) != 0) s = PosixError(path, errno);
   if (s.ok()) s = out.Close(path);

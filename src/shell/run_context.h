@@ -10,10 +10,13 @@
 #define TALVERA_SHELL_RUN_CONTEXT_H_
 
 #include "platform/console_io.h"
+#include "platform/dos_path.h"
 #include "shell/calculator.h"
 #include "shell/console.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
+#include "store/declaration.h"
+#include "store/store.h"
 
 namespace talvera {
 
@@ -36,6 +39,9 @@ struct RunContext {
   Settings mem;
   Globals g;
   ShellHooks hooks;
+  InstallPaths paths;  // installation directory and its drive
+  Store db;            // the four tables
+  Declaration decl;    // arrays and derived globals of the open company
 };
 
 // Sets confirm mode from MMEMCONFIR, monochrome when MMEMCOLOR is not "+" or

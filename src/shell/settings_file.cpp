@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/atomic_file.h"
+#include "platform/file_system.h"
 #include "platform/codepage.h"
 
 namespace talvera {
@@ -318,7 +318,7 @@ void ApplyMemVar(const MemVar& var, Settings* settings) {
 
 Status LoadSettings(const std::string& path, Settings* settings) {
   std::string bytes;
-  Status s = ReadWholeFile(path, &bytes);
+  Status s = ReadFileToString(path, &bytes);
   if (!s.ok()) return s;
   if (bytes.size() > kMaxFileSize) return Status::Corruption(path, "too large for a settings file");
   std::vector<MemVar> vars;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/date.h"
+#include "platform/number_text.h"
 
 namespace talvera {
 
@@ -24,15 +25,7 @@ inline constexpr int kDefaultNumberDecimals = 2;
 // 1920-1999, "00" to "19" are 2000-2019.
 inline constexpr int kCenturyWindowStart = 1920;
 
-// ROUND(x, d): x scaled by 10^d, 0.5 added (subtracted when negative), the
-// result multiplied by 1 + 2^-52, truncated toward zero and scaled back.
-// Negative `decimals` round to tens, hundreds...  A value already whole at
-// that scale (beyond 2^52) is returned as it is; the result is never -0.
-double Round(double x, int decimals);
-
-// STR(x, w, d): x rounded to d decimals, right-aligned in w characters;
-// w asterisks when it does not fit.
-std::string Str(double x, int width, int decimals = 0);
+// Round(x, d) and Str(x, w, d) come from platform/number_text.h.
 
 // A number shown without a mask: Str(x, 13, 2), right-aligned with two
 // decimals as computed results are displayed (13 asterisks when the integer

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace talvera {
 namespace {
 
 using namespace std::string_literals;
-using testing::ScratchDir;
+using testing::TempDir;
 
 // A printer port that keeps every job it was given.
 class FakePort : public PrinterPort {
@@ -64,7 +64,7 @@ class FakeScreen : public ScreenSink {
 
 // Runs `steps` on a print file and returns the bytes of the closed file.
 std::string PrintToFile(const std::function<void(OutputChannel&)>& steps) {
-  ScratchDir dir;
+  TempDir dir;
   FakePort port;
   OutputChannel out(nullptr, &port);
   EXPECT_TRUE(out.SelectPrintFile(dir.File("VISSOCIE.TXT")).ok());
@@ -225,7 +225,7 @@ TEST(OutputChannel, ShouldWriteValuesInTheirTextForms) {
 }
 
 TEST(OutputChannel, ShouldTrackThePrintPosition) {
-  ScratchDir dir;
+  TempDir dir;
   OutputChannel out(nullptr, nullptr);
   ASSERT_TRUE(out.SelectPrintFile(dir.File("A.TXT")).ok());
   ASSERT_TRUE(out.SetDevice("PRINTER").ok());
@@ -252,7 +252,7 @@ TEST(OutputChannel, ShouldTrackThePrintPosition) {
 }
 
 TEST(OutputChannel, ShouldTruncateAFileSelectedAgain) {
-  ScratchDir dir;
+  TempDir dir;
   dir.Write("LISSOCIE.TXT", "an old listing that is longer");
   OutputChannel out(nullptr, nullptr);
   out.SetDevice(OutputChannel::Device::kPrinter);
@@ -266,7 +266,7 @@ TEST(OutputChannel, ShouldTruncateAFileSelectedAgain) {
 }
 
 TEST(OutputChannel, ShouldCompleteTheFileWhenClosedOrDestroyed) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string big(200000, 'x');
   {
     OutputChannel out(nullptr, nullptr);
@@ -279,7 +279,7 @@ TEST(OutputChannel, ShouldCompleteTheFileWhenClosedOrDestroyed) {
 }
 
 TEST(OutputChannel, ShouldReportAFileThatCannotBeCreated) {
-  ScratchDir dir;
+  TempDir dir;
   FakePort port;
   OutputChannel out(nullptr, &port);
   out.SetDevice(OutputChannel::Device::kPrinter);

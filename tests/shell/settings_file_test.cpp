@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "support/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace talvera {
 namespace {
 
-using testing::ScratchDir;
+using testing::TempDir;
 
 MemVar TextVar(const std::string& name, const std::string& text) {
   MemVar v;
@@ -135,7 +135,7 @@ TEST(SettingsFile, ShouldRefuseNamesTheFileCannotHold) {
 }
 
 TEST(SettingsFile, ShouldRoundTripEverySettingAndExtraVariable) {
-  ScratchDir dir;
+  TempDir dir;
   Settings written;
   written.MMEMDOS = "-";
   written.MMEMPRENOM =
@@ -196,7 +196,7 @@ TEST(SettingsFile, ShouldWriteEveryNamedSettingOnceInTableOrder) {
 }
 
 TEST(SettingsFile, ShouldKeepExtraVariablesAndWriteOnlyThoseOfTheMmemFamily) {
-  ScratchDir dir;
+  TempDir dir;
   dir.Write("IN.MEM", Encode({TextVar("MMEMNUEVA", "x"), TextVar("MVERSION", "15"),
                               TextVar("MMEMDOS", "-")}));
   Settings s;
@@ -213,7 +213,7 @@ TEST(SettingsFile, ShouldKeepExtraVariablesAndWriteOnlyThoseOfTheMmemFamily) {
 }
 
 TEST(SettingsFile, ShouldLoadAdditively) {
-  ScratchDir dir;
+  TempDir dir;
   dir.Write("IN.MEM", Encode({TextVar("MMEMCONFIR", "+"), TextVar("MMEMOTRA", "1"),
                               TextVar("MMEMOTRA", "2")}));
   Settings s;
@@ -230,7 +230,7 @@ TEST(SettingsFile, ShouldLoadAdditively) {
 }
 
 TEST(SettingsFile, ShouldLeaveSettingsAloneWhenTheFileIsMissing) {
-  ScratchDir dir;
+  TempDir dir;
   Settings s;
   s.MMEMDOS = "-";
   const Status status = LoadSettings(dir.File("NADA.MEM"), &s);
@@ -240,7 +240,7 @@ TEST(SettingsFile, ShouldLeaveSettingsAloneWhenTheFileIsMissing) {
 }
 
 TEST(SettingsFile, ShouldConvertOrIgnoreValuesOfAnotherType) {
-  ScratchDir dir;
+  TempDir dir;
   dir.Write("IN.MEM", Encode({TextVar("MMEMCURSOR", " 3"), NumberVar("MMEMCONFIR", 1, 1, 0),
                               TextVar("MMEMPAGINA", "mucho"), LogicalVar("MMEMCOLOR", false),
                               NumberVar("MMEMPAGINA", std::nan(""), 10, 0)}));
@@ -308,7 +308,7 @@ TEST(SettingsFile, ShouldReportDamageNamingTheFileAndKeepTheRecordsBefore) {
       {"garbage", "this is not a memory file at all, not even close", 0},
   };
   for (const auto& c : cases) {
-    ScratchDir dir;
+    TempDir dir;
     dir.Write("SOCMEMOR.MEM", c.bytes);
     Settings s;
     const Status status = LoadSettings(dir.File("SOCMEMOR.MEM"), &s);
@@ -339,7 +339,7 @@ TEST(SettingsFile, ShouldReadTypeLettersWithoutTheHighBit) {
 }
 
 TEST(SettingsFile, ShouldReplaceTheFileWhole) {
-  ScratchDir dir;
+  TempDir dir;
   dir.Write(kSettingsFileName,
             "old contents that are much longer than the new file will be" + std::string(5000, 'x'));
   Settings s;
@@ -351,7 +351,7 @@ TEST(SettingsFile, ShouldReplaceTheFileWhole) {
 }
 
 TEST(SettingsFile, ShouldReportAFileThatCannotBeWrittenAndLeaveNothingBehind) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string missing_folder = dir.File("NOFOLDER/SOCMEMOR.MEM");
   Status s = SaveSettings(missing_folder, Settings{});
   EXPECT_FALSE(s.ok());

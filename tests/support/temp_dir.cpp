@@ -4,7 +4,9 @@
 #include <ftw.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -25,6 +27,15 @@ TempDir::TempDir() {
       std::string(env != nullptr && *env != '\0' ? env : "/tmp") + "/talvera-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+}
+
+std::vector<std::string> TempDir::List() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TempDir::~TempDir() { ::nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
@@ -50,5 +61,11 @@ void PokeBytes(const std::string& path, long offset, std::string_view bytes) {
 void TruncateFile(const std::string& path, long size) {
   if (::truncate(path.c_str(), size) != 0) throw std::runtime_error("cannot truncate " + path);
 }
+
+void TempDir::Write(std::string_view name, std::string_view bytes) const {
+  WriteBytes(File(name), bytes);
+}
+
+std::string TempDir::Read(std::string_view name) const { return ReadBytes(File(name)); }
 
 }  // namespace talvera::testing

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvera::testing {
 
@@ -19,6 +20,11 @@ class TempDir {
   const std::string& path() const { return path_; }
   // The path of `name` inside the folder.
   std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+  // The names in the folder, sorted.
+  std::vector<std::string> List() const;
+  // Writes / reads a whole file of the folder.
+  void Write(std::string_view name, std::string_view bytes) const;
+  std::string Read(std::string_view name) const;
 
  private:
   std::string path_;

@@ -1,0 +1,32 @@
+// The general error window: a table, settings file or print file that
+// cannot be opened or written is reported with its file name and the user
+// chooses what happens (retry, give up where that is allowed, or end the
+// program).  Ending the program throws ProgramExit, which main catches after
+// the tables are closed and the terminal is given back.
+#ifndef TALVERA_SHELL_FAILURE_H_
+#define TALVERA_SHELL_FAILURE_H_
+
+#include <functional>
+
+#include "platform/status.h"
+
+namespace talvera {
+
+struct RunContext;
+
+// Thrown to end the program from the error window.
+struct ProgramExit {
+  int exit_code = 1;
+};
+
+// Runs `op` until it succeeds; each failure shows the error window naming
+// the file, offering to retry or to end the program.
+void Must(RunContext& ctx, const std::function<Status()>& op);
+
+// As Must, with a third choice to give up: returns false when the user gave
+// up (the operation did not happen), true when it succeeded.
+bool MustOrGiveUp(RunContext& ctx, const std::function<Status()>& op);
+
+}  // namespace talvera
+
+#endif  // TALVERA_SHELL_FAILURE_H_
