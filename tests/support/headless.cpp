@@ -60,14 +60,17 @@ std::vector<Key> ParseKeys(std::string_view script) {
 }
 
 void ScriptedKeys::Type(std::string_view script) {
-  for (Key k : ParseKeys(script)) keys_.push_back(k);
+  for (Key k : ParseKeys(script)) Push(k);
 }
 
 Key ScriptedKeys::WaitKey() {
-  if (keys_.empty()) throw ScriptExhausted();
-  const Key k = keys_.front();
-  keys_.pop_front();
-  return k;
+  for (;;) {
+    if (keys_.empty()) throw ScriptExhausted();
+    Entry entry = std::move(keys_.front());
+    keys_.pop_front();
+    if (!entry.action) return entry.key;
+    entry.action();
+  }
 }
 
 }  // namespace talvera::testing

@@ -7,6 +7,7 @@
 #define TALVERA_TESTS_SUPPORT_HEADLESS_H_
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,7 +32,11 @@ std::vector<Key> ParseKeys(std::string_view script);
 class ScriptedKeys : public KeySource {
  public:
   void Type(std::string_view script);
-  void Push(Key key) { keys_.push_back(key); }
+  void Push(Key key) { keys_.push_back({key, {}}); }
+  // Queues an action that runs when the program wants the next key after
+  // the keys queued before it (to change files while a window waits).
+  void Call(std::function<void()> action) { keys_.push_back({kNoKey, std::move(action)}); }
+  // Keys (and actions) queued but not yet read.
   size_t remaining() const { return keys_.size(); }
 
   Key WaitKey() override;
@@ -40,7 +45,11 @@ class ScriptedKeys : public KeySource {
   void Flush() override {}
 
  private:
-  std::deque<Key> keys_;
+  struct Entry {
+    Key key;
+    std::function<void()> action;  // runs instead of giving a key when set
+  };
+  std::deque<Entry> keys_;
 };
 
 class MemoryDisplay : public Display {

@@ -1,0 +1,115 @@
+#include "shell/failure.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/codepage.h"
+#include "shell/run_context.h"
+#include "shell/windows.h"
+
+namespace talvera {
+namespace {
+
+// The window: rows 8 to 17, columns 8 to 71, its message line row 16.
+constexpr int kTop = 8, kLeft = 8, kBottom = 17, kRight = 71;
+constexpr int kTextCol = kLeft + 3;
+constexpr int kTextWidth = kRight - 2 - kTextCol + 1;
+constexpr std::string_view kTitle = " ERROR DE FICHERO ";
+constexpr std::string_view kFileLabel = "Fichero : ";
+constexpr std::string_view kErrorLabel = "Problema: ";
+// "[R] Reintentar / [A] Abandonar / [S] Salir del programa"
+constexpr std::string_view kChoicesGiveUp = "[R] Reintentar / [A] Abandonar / [S] Salir del programa";
+constexpr std::string_view kChoicesNoGiveUp = "[R] Reintentar / [S] Salir del programa";
+
+enum class Choice { kRetry, kGiveUp, kExit };
+
+// A short Spanish phrase for what went wrong (code page 850).
+std::string Phrase(const Status& status) {
+  switch (status.code()) {
+    case Status::Code::kNotFound:
+      return "No se encuentra el fichero";
+    case Status::Code::kCorruption:
+      return "El fichero est\xA0 da\xA4" "ado";  // "El fichero está dañado"
+    case Status::Code::kLocked:
+      return "El fichero est\xA0 en uso en otro puesto";  // "está en uso"
+    case Status::Code::kInvalidArgument:
+      return "El fichero no admite esta operaci\xA2n";  // "operación"
+    case Status::Code::kIOError:
+    case Status::Code::kOk:
+      break;
+  }
+  return "No se puede leer o escribir el fichero";
+}
+
+// The file name in code page 850, its end kept when it is too long.
+std::string FileText(const Status& status, size_t width) {
+  std::string name = Utf8ToCp850(status.context());
+  if (name.empty()) name = "?";
+  if (name.size() > width) name = "..." + name.substr(name.size() - (width - 3));
+  return name;
+}
+
+void DrawWindow(RunContext& ctx, const Status& status, std::string_view choices) {
+  F_ABRECUAD(ctx, kTop, kLeft, kBottom, kRight, kTitle);
+  const size_t width = static_cast<size_t>(kTextWidth) - kFileLabel.size();
+  ctx.con.Say(kTop + 4, kTextCol, std::string(kFileLabel) + FileText(status, width));
+  ctx.con.Say(kTop + 5, kTextCol, std::string(kErrorLabel) + Phrase(status));
+  ctx.con.Say(kBottom - 1, kTextCol, choices);
+  ctx.con.SetCursor(kBottom - 1, kTextCol + static_cast<int>(choices.size()) + 1);
+}
+
+// Shows the window for `status` and waits for one of the offered keys;
+// any other key sounds the warning.
+Choice AskChoice(RunContext& ctx, const Status& status, bool can_give_up) {
+  const Scheme scheme = ctx.con.colour();
+  const int cursor_row = ctx.con.screen().cursor_row();
+  const int cursor_col = ctx.con.screen().cursor_col();
+  DrawWindow(ctx, status, can_give_up ? kChoicesGiveUp : kChoicesNoGiveUp);
+  SoundWarning(ctx);
+  for (;;) {
+    const Key key = ctx.con.Inkey();
+    const int upper = IsCharKey(key) ? Cp850Upper(static_cast<uint8_t>(key)) : -1;
+    Choice choice;
+    if (upper == 'R') {
+      choice = Choice::kRetry;
+    } else if (upper == 'S') {
+      choice = Choice::kExit;
+    } else if (upper == 'A' && can_give_up) {
+      choice = Choice::kGiveUp;
+    } else {
+      SoundWarning(ctx);
+      continue;
+    }
+    F_CIERCUAD(ctx);
+    ctx.con.SetColour(scheme);
+    ctx.con.SetCursor(cursor_row, cursor_col);
+    return choice;
+  }
+}
+
+// Runs `op` until it succeeds or the user gives up (false) or ends the
+// program (ProgramExit).
+bool Attempt(RunContext& ctx, const std::function<Status()>& op, bool can_give_up) {
+  for (;;) {
+    const Status status = op();
+    if (status.ok()) return true;
+    switch (AskChoice(ctx, status, can_give_up)) {
+      case Choice::kRetry:
+        continue;
+      case Choice::kGiveUp:
+        return false;
+      case Choice::kExit:
+        throw ProgramExit{};
+    }
+  }
+}
+
+}  // namespace
+
+void Must(RunContext& ctx, const std::function<Status()>& op) { Attempt(ctx, op, false); }
+
+bool MustOrGiveUp(RunContext& ctx, const std::function<Status()>& op) {
+  return Attempt(ctx, op, true);
+}
+
+}  // namespace talvera
