@@ -197,6 +197,10 @@ class DbfTable {
   // RECLOCK: locks the current row, with the same waiting rule, and reads
   // it again (another workstation may have changed it).
   Status RecLock(int seconds);
+  // RLOCK(): one try to lock the current row, without waiting.  `*acquired`
+  // is false when another workstation holds it; when true the row has been
+  // read again, as RecLock does.
+  Status TryRecLock(bool* acquired);
   // Locks the whole table (no appends, no record locks by others), with
   // the same waiting rule.
   Status LockTable(int seconds);

@@ -126,6 +126,26 @@ Status DbfTable::RecLock(int seconds) {
   return s;
 }
 
+Status DbfTable::TryRecLock(bool* acquired) {
+  *acquired = false;
+  Status s = Prepare();
+  if (!s.ok()) return s;
+  if (mode_ == DbfOpenMode::kReadOnly) return Status::InvalidArgument(path_, "opened read-only");
+  if (eof_) return Status::InvalidArgument(path_, "locking: no current row");
+  if (IsLocked()) {
+    *acquired = true;
+    return Status::Ok();
+  }
+  const uint32_t recno = recno_;
+  s = TryRecordLock(recno, acquired);
+  if (!s.ok() || !*acquired) return s;
+  locked_.push_back(recno);
+  bool present = false;
+  s = Load(recno, &present);
+  if (s.ok() && index_stale_) s = RecoverIfStale();
+  return s;
+}
+
 Status DbfTable::LockTable(int seconds) {
   Status s = Prepare();
   if (!s.ok()) return s;

@@ -34,18 +34,23 @@ struct Store {
 // The Status names the file that could not be opened.
 Status OpenInstallationTable(RunContext& ctx, Area area);
 
+// Opens the four tables in the order of their work areas (SOCTEXTO,
+// SOCEMPRE, SOCCARAC, SOCDATOS), each through the error window when it
+// cannot be opened, and leaves EMPRE current.
+void OpenTables(RunContext& ctx);
+
 // Writes pending changes and closes the four tables.
 Status CloseTables(RunContext& ctx);
 
 // Flushes every open table to disk.
 Status FlushTables(RunContext& ctx);
 
-// Positions EMPRE on the company with that number; false (EMPRE at its end)
-// when there is none.
+// Positions EMPRE on the company with that number (rows marked deleted are
+// never found); false (EMPRE at its end) when there is none.
 bool LocateCompany(RunContext& ctx, int number);
 
 // F_DATOSINI: loads the numeric sections and derived globals of the company
-// into ctx.decl, leaves EMPRE current, returns true.
+// into ctx.decl, leaves EMPRE current, returns true.  Writes nothing.
 bool F_DATOSINI(RunContext& ctx, int number);
 
 }  // namespace talvera

@@ -1,0 +1,48 @@
+// Loading a declaration: the rules by which F_DATOSINI (store.h) derives the
+// regime, adjustment, deduction and transparency globals from the stored
+// sections, and the state of a declaration without any stored rows.
+#ifndef TALVERA_STORE_DATOSINI_H_
+#define TALVERA_STORE_DATOSINI_H_
+
+#include <string>
+#include <string_view>
+
+#include "store/declaration.h"
+
+namespace talvera {
+
+struct RunContext;
+
+// Characters (1-based) of row 1 of section "I3" that the loading reads.
+inline constexpr int kI3Regime = 1;          // AREGIM 1: tax regime "0".."9"
+inline constexpr int kI3Group = 2;           // AREGIM 2: group taxation
+inline constexpr int kI3Joint = 3;           // AREGIM 3
+inline constexpr int kI3ReducedSize = 4;     // AREGIM 4: reduced-size company
+inline constexpr int kI3NoReducedA = 7;      // AREGIM 7
+inline constexpr int kI3CoopRate = 43;       // 43-44: cooperative tax rate
+inline constexpr int kI3TransparencyType = 45;
+inline constexpr int kI3Merger = 46;         // AREGIM 15
+inline constexpr int kI3NoReducedB = 47;     // AREGIM 16
+inline constexpr int kI3SpecialRate = 53;    // AREGIM 22: " ", "1" or "2"
+
+// Characters of a row of section "T1" (a member of a transparent entity).
+inline constexpr int kT1Percentage = 52;  // 52-59: 8 characters, 4 decimals
+inline constexpr int kT1Residence = 61;   // "R" resident, "X" not resident
+
+// The reduced-rate code M_REDUDIME from the AREGIM flags 4, 7, 16 and 22:
+// "0" when element 7 or 16 is "+"; else "5" when element 22 is "2"; else
+// "4" when element 22 is "1"; else "1" when element 4 is "+"; else "0".
+std::string ReducedRateCode(char element4, char element7, char element16, char element22);
+
+// The declaration of a company without stored rows: every array zero,
+// M_REGTRIBU "0", M_REDUDIME "0", the flags and M_TIPOTRAN one space,
+// M_TIPOCOOP 0, the adjustment and transparency figures 0 and M_NOIDTRAN 100.
+Declaration EmptyDeclaration();
+
+// Clears the in-memory declaration for a new company: exactly the state
+// F_DATOSINI leaves for a company without rows.
+void ClearDeclaration(RunContext& ctx);
+
+}  // namespace talvera
+
+#endif  // TALVERA_STORE_DATOSINI_H_
