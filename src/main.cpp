@@ -1,46 +1,34 @@
-// TALVERA-16 entry point.
+// TALVERA-16: the program started from its installation directory.
 //
-// TEMPORARY: a small demonstration of the terminal until the start-up
-// sequence (settings, title screen, tables, main menu) replaces it.  It draws
-// the main frame, asks for an option on row 23, shows the key typed in the
-// answer field and ends on "-", giving the terminal back.
+// The current directory is the installation (tables and settings file); its
+// parent is the drive that "\..." paths name.  The terminal is taken over
+// for the run and given back at the end, however the run ends: the
+// confirmed exit, "end the program" in an error window, or an unexpected
+// failure, which is reported on standard error once the terminal is back.
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
-#include "platform/screen.h"
+#include "platform/codepage.h"
+#include "platform/dos_path.h"
 #include "platform/terminal.h"
+#include "shell/main_menu.h"
+#include "shell/run_context.h"
 
 namespace {
 
-using talvera::Key;
-using talvera::MakeAttr;
-using talvera::Screen;
-
-constexpr talvera::Attr kNormal = MakeAttr(0, 7);  // black on white
-constexpr talvera::Attr kTitle = MakeAttr(1, 7);   // blue on white
-
-// A box drawn with the frame characters "╔═╗║╝═╚║" and filled with `fill`.
-void DrawBox(Screen& s, int top, int left, int bottom, int right, uint8_t fill) {
-  s.Fill(top, left, bottom, right, fill, kTitle);
-  const std::string side(right - left - 1, '\xCD');     // ═
-  s.Put(top, left, "\xC9" + side + "\xBB", kTitle);     // ╔═╗
-  s.Put(bottom, left, "\xC8" + side + "\xBC", kTitle);  // ╚═╝
-  for (int row = top + 1; row < bottom; ++row) {
-    s.Put(row, left, "\xBA", kTitle);   // ║
-    s.Put(row, right, "\xBA", kTitle);  // ║
+// Runs the program on the terminal; the terminal is given back when this
+// returns or throws.
+int RunOnTerminal(talvera::Terminal& terminal) {
+  talvera::RunContext ctx(terminal, terminal);
+  ctx.paths = talvera::InstallPaths::At(".");
+  try {
+    return talvera::RunProgram(ctx);
+  } catch (...) {
+    (void)talvera::CloseTables(ctx);
+    throw;
   }
-}
-
-void DrawDemo(Screen& s) {
-  s.Clear(kNormal);
-  DrawBox(s, 2, 0, 24, 79, 0xB0);  // ░
-  DrawBox(s, 22, 0, 24, 79, ' ');
-  const std::string title = " TALVERA-16 ";
-  s.Put(3, (1 + 78 - static_cast<int>(title.size())) / 2, title, kTitle);
-  s.Put(23, 4, "\xA8 OPCION ?   [ ]  [-] Salir", kNormal);  // "¿ OPCION ?   [ ]  [-] Salir"
-  s.SetCursor(23, 18);
-  s.set_cursor_shape(talvera::CursorShape::kUnderline);
 }
 
 }  // namespace
@@ -53,15 +41,20 @@ int main() {
                  status.ToString().c_str());
     return 1;
   }
-  Screen screen;
-  DrawDemo(screen);
-  for (;;) {
-    terminal->Present(screen);
-    const Key key = terminal->WaitKey();
-    if (key == '-') break;
-    if (talvera::IsCharKey(key)) {
-      screen.Put(23, 18, std::string(1, static_cast<char>(key)), kNormal);
-    }
+  int code = 1;
+  std::string failure;
+  try {
+    code = RunOnTerminal(*terminal);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "error desconocido";
   }
-  return 0;
+  terminal.reset();  // the terminal back before anything is printed
+  if (!failure.empty()) {
+    std::fprintf(stderr, "TALVERA-16: error interno: %s\n", failure.c_str());
+    return 1;
+  }
+  if (code == 0) std::printf("%s\n", talvera::Cp850ToUtf8(talvera::kFarewell).c_str());
+  return code;
 }

@@ -1,5 +1,6 @@
-// The real program in a real terminal: TALVERA_PROGRAM runs in a tmux pane
-// of 80 x 25, keys are typed into it and the pane is read back.
+// The real program in a real terminal: TALVERA_PROGRAM runs from a fresh
+// installation in a tmux pane of 80 x 25, keys are typed into it and the
+// pane is read back.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,11 +13,13 @@
 #include <vector>
 
 #include "platform/terminal.h"
+#include "support/test_installation.h"
 #include "support/tmux_session.h"
 
 namespace talvera {
 namespace {
 
+using testing::TestInstallation;
 using testing::TmuxSession;
 
 const std::string kProgram = TALVERA_PROGRAM;
@@ -33,18 +36,19 @@ std::string Repeat(const std::string& s, int n) {
 // "╔══...══╗", "╚══...══╝": the top and bottom lines of the main frame.
 const std::string kFrameTop = kTopLeft + Repeat("\xe2\x95\x90", 78) + "\xe2\x95\x97";
 const std::string kFrameBottom = "\xe2\x95\x9a" + Repeat("\xe2\x95\x90", 78) + "\xe2\x95\x9d";
+const std::string kSide = "\xe2\x95\x91";  // ║
+const std::string kPressAnyKey = "Pulse cualquier tecla para continuar . . .";
+// "Salida de TALVERA-16. Gracias por su utilización"
+const std::string kFarewell = "Salida de TALVERA-16. Gracias por su utilizaci\xc3\xb3n";
+
+// A row of the main frame: the sides and `inside` (78 columns) between them.
+std::string FrameRow(const std::string& inside) { return kSide + inside + kSide; }
 
 class TerminalSmokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (std::filesystem::temp_directory_path() / "talv16-smoke-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    dir_ = inst_.dir();
   }
 
   // Starts an interactive shell with a known prompt and waits for it.
@@ -57,6 +61,21 @@ class TerminalSmokeTest : public ::testing::Test {
   void Command(TmuxSession& tmux, const std::string& line) {
     ASSERT_TRUE(tmux.SendText(line));
     ASSERT_TRUE(tmux.SendKey("Enter"));
+  }
+
+  // Passes the title screen's first key and waits for the main menu.
+  void ToMainMenu(TmuxSession& tmux) {
+    std::string pane;
+    ASSERT_TRUE(tmux.WaitFor(kPressAnyKey, TmuxSession::kDefaultWait, &pane)) << pane;
+    ASSERT_TRUE(tmux.SendText("x"));
+    ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  }
+
+  // "-" at the main menu and "+" at "¿ SEGURO ?": the program ends.
+  void ExitProgram(TmuxSession& tmux) {
+    ASSERT_TRUE(tmux.SendText("-"));
+    ASSERT_TRUE(tmux.WaitFor("SEGURO")) << tmux.Capture();
+    ASSERT_TRUE(tmux.SendText("+"));
   }
 
   // The shell prompt is back after the program, the terminal mode is the one
@@ -75,44 +94,57 @@ class TerminalSmokeTest : public ::testing::Test {
         << "main screen back, cursor shown";
   }
 
+  TestInstallation inst_;
   std::string dir_;
 };
 
-TEST_F(TerminalSmokeTest, ShouldDrawTheFrameEchoAKeyAndGiveTheShellBack) {
+TEST_F(TerminalSmokeTest, ShouldShowTheTitleAndTheMenuAndGiveTheShellBackOnExit) {
   TmuxSession tmux;
   StartShell(tmux);
   Command(tmux, "stty -g > before.txt; " + kProgram);
   std::string pane;
-  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  ASSERT_TRUE(tmux.WaitFor(kPressAnyKey, TmuxSession::kDefaultWait, &pane)) << pane;
 
-  const std::vector<std::string> rows = tmux.Rows();
+  std::vector<std::string> rows = tmux.Rows();
   ASSERT_EQ(rows.size(), 25u) << pane;
   EXPECT_EQ(rows[2], kFrameTop);
-  EXPECT_EQ(rows[3], "\xe2\x95\x91" + Repeat(kShade, 32) + " TALVERA-16 " + Repeat(kShade, 34) +
-                         "\xe2\x95\x91")
-      << "title centred on the shaded band";
-  EXPECT_EQ(rows[12], "\xe2\x95\x91" + Repeat(kShade, 78) + "\xe2\x95\x91");
-  EXPECT_EQ(rows[23], "\xe2\x95\x91   \xc2\xbf OPCION ?   [ ]  [-] Salir" + std::string(48, ' ') +
-                          "\xe2\x95\x91");
+  EXPECT_NE(rows[7].find("\xe2\x96\x88\xe2\x96\x88"), std::string::npos) << "block letters";
+  EXPECT_NE(rows[15].find(" Impuesto de Sociedades y Cuentas Anuales PYMES "), std::string::npos)
+      << pane;
+  EXPECT_EQ(rows[22], FrameRow(Repeat("\xe2\x95\x90", 78)));
+  EXPECT_EQ(rows[23], FrameRow("   " + kPressAnyKey + std::string(78 - 3 - 42, ' ')));
   EXPECT_EQ(rows[24], kFrameBottom);
-  EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}"), "1 1 18,23")
-      << "alternate screen, cursor in the answer field";
   const std::string colours = tmux.Capture(/*colours=*/true);
   EXPECT_NE(colours.find("\x1b[34m"), std::string::npos) << "blue frame";
   EXPECT_NE(colours.find("\x1b[47m"), std::string::npos) << "on white";
 
-  ASSERT_TRUE(tmux.SendText("\xc3\xb1"));  // ñ
-  EXPECT_TRUE(tmux.WaitFor("[\xc3\xb1]", TmuxSession::kDefaultWait, &pane))
-      << "the typed key in the answer field:\n"
-      << pane;
-  ASSERT_TRUE(tmux.SendKey("Up"));
-  ASSERT_TRUE(tmux.SendText("7"));
-  EXPECT_TRUE(tmux.WaitFor("[7]", TmuxSession::kDefaultWait, &pane)) << pane;
+  ASSERT_TRUE(tmux.SendText("x"));
+  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  rows = tmux.Rows();
+  EXPECT_EQ(rows[3], FrameRow(Repeat(kShade, 28) + " MENU DE TALVERA-16 " + Repeat(kShade, 30)))
+      << "title centred on the shaded band";
+  EXPECT_EQ(rows[8], FrameRow(std::string(16, ' ') + "[1] Preparar Declaraciones" +
+                              std::string(36, ' ')));
+  EXPECT_EQ(rows[12].substr(0, 3 + 16 + 29), kSide + std::string(16, ' ') +
+                                                 "[3] Mantenimiento de Ficheros");
+  EXPECT_EQ(rows[23], FrameRow("   \xc2\xbf OPCION ?   [ ]  [-] Salir" + std::string(48, ' ')));
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}"), "1 1 18,23")
+      << "alternate screen, cursor in the answer field";
 
   ASSERT_TRUE(tmux.SendText("-"));
-  EXPECT_TRUE(
-      tmux.WaitUntil([](const std::string& p) { return p.find("OPCION") == std::string::npos; },
-                     TmuxSession::kDefaultWait, &pane))
+  ASSERT_TRUE(tmux.WaitFor("SALIR DEL PROGRAMA", TmuxSession::kDefaultWait, &pane)) << pane;
+  EXPECT_NE(pane.find("\xc2\xbf SEGURO ?    [ ]  [+] S\xc3\xad / [-] Volver al Men\xc3\xba"),
+            std::string::npos)
+      << pane;
+  EXPECT_EQ(tmux.Format("#{cursor_x},#{cursor_y}"), "19,23");
+  ASSERT_TRUE(tmux.SendText("-"));
+  ASSERT_TRUE(tmux.WaitFor("MENU DE TALVERA-16", TmuxSession::kDefaultWait, &pane))
+      << "back to the menu:\n"
+      << pane;
+
+  ExitProgram(tmux);
+  ASSERT_TRUE(tmux.WaitFor(kFarewell, TmuxSession::kDefaultWait, &pane))
+      << "the farewell stays in the shell:\n"
       << pane;
   ExpectShellBackUnchanged(tmux);
   EXPECT_TRUE(tmux.WaitFor("rc=0")) << "the program ended normally";
@@ -127,7 +159,7 @@ TEST_F(TerminalSmokeTest, ShouldAskForABiggerWindowUntilItGrows) {
   EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
 
   ASSERT_TRUE(tmux.Resize(80, 25));
-  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  ASSERT_TRUE(tmux.WaitFor(kPressAnyKey, TmuxSession::kDefaultWait, &pane)) << pane;
   EXPECT_EQ(tmux.Rows().at(2), kFrameTop);
   EXPECT_EQ(pane.find("ventana"), std::string::npos) << "message gone:\n" << pane;
 
@@ -139,20 +171,21 @@ TEST_F(TerminalSmokeTest, ShouldAskForABiggerWindowUntilItGrows) {
   EXPECT_EQ(rows[2], kFrameTop) << "top-left corner of a bigger window";
   EXPECT_EQ(rows[24], kFrameBottom);
 
-  ASSERT_TRUE(tmux.SendText("-"));
+  ASSERT_TRUE(tmux.SendText("x"));
+  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  ExitProgram(tmux);
   const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kDefaultWait;
   while (tmux.Running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_FALSE(tmux.Running()) << "the program ended on -";
+  EXPECT_FALSE(tmux.Running()) << "the program ended on the confirmed exit";
 }
 
 TEST_F(TerminalSmokeTest, ShouldGiveTheTerminalBackWhenKilled) {
   TmuxSession tmux;
   StartShell(tmux);
   Command(tmux, "stty -g > before.txt; /bin/sh -c 'echo $$ > pid.txt; exec " + kProgram + "'");
-  std::string pane;
-  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  ToMainMenu(tmux);
   pid_t pid = 0;
   std::ifstream(std::filesystem::path(dir_) / "pid.txt") >> pid;
   ASSERT_GT(pid, 0);
@@ -168,8 +201,8 @@ TEST_F(TerminalSmokeTest, ShouldGiveTheTerminalBackWhileStopped) {
   TmuxSession tmux;
   StartShell(tmux);
   Command(tmux, "stty -g > before.txt; /bin/sh -c 'echo $$ > pid.txt; exec " + kProgram + "'");
+  ToMainMenu(tmux);
   std::string pane;
-  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
   pid_t pid = 0;
   std::ifstream(std::filesystem::path(dir_) / "pid.txt") >> pid;
   ASSERT_GT(pid, 0);
@@ -185,9 +218,13 @@ TEST_F(TerminalSmokeTest, ShouldGiveTheTerminalBackWhileStopped) {
   Command(tmux, "fg");
   ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
   EXPECT_EQ(tmux.Rows().at(2), kFrameTop) << "redrawn whole";
-  ASSERT_TRUE(tmux.SendText("5"));
-  EXPECT_TRUE(tmux.WaitFor("[5]", TmuxSession::kDefaultWait, &pane)) << "raw keys again:\n" << pane;
+  ASSERT_TRUE(tmux.SendText("1"));
+  EXPECT_TRUE(tmux.WaitFor("EMPRESA ?", TmuxSession::kDefaultWait, &pane))
+      << "raw keys again: one key answers the menu:\n"
+      << pane;
   ASSERT_TRUE(tmux.SendText("-"));
+  ASSERT_TRUE(tmux.WaitFor("MENU DE TALVERA-16")) << tmux.Capture();
+  ExitProgram(tmux);
   ASSERT_TRUE(
       tmux.WaitUntil([](const std::string& p) { return p.find("OPCION") == std::string::npos; }));
   ExpectShellBackUnchanged(tmux);

@@ -1,0 +1,195 @@
+#include "entry/renta.h"
+
+#include <string>
+
+#include "shell/failure.h"
+#include "shell/get_engine.h"
+#include "shell/key_handlers.h"
+#include "shell/prompts.h"
+#include "shell/run_context.h"
+#include "shell/text_forms.h"
+#include "shell/windows.h"
+#include "store/locks.h"
+#include "store/store.h"
+
+namespace talvera {
+namespace {
+
+// "¿ EMPRESA ?       (.) Buscar / (-) Salir / "
+constexpr std::string_view kCompanyPrompt = "\xA8 EMPRESA ?       (.) Buscar / (-) Salir / ";
+constexpr std::string_view kChooseHint = "ELIJA DECLARACION";
+// "(+) Alta  ¡ NO EXISTE !" and " ¡ NO EXISTE !"
+constexpr std::string_view kAltaMissing = "(+) Alta  \xAD NO EXISTE !";
+constexpr std::string_view kMissing = " \xAD NO EXISTE !";
+// "(+) Alta  ¡ RESERVADA !" and " ¡ EMPRESA RESERVADA !"
+constexpr std::string_view kAltaReserved = "(+) Alta  \xAD RESERVADA !";
+constexpr std::string_view kReserved = " \xAD EMPRESA RESERVADA !";
+
+// The search window and its list.
+constexpr int kWinTop = 8, kWinLeft = 35, kWinBottom = 22, kWinRight = 79;
+constexpr int kListTop = 15, kListBottom = 21, kListLeft = 36, kListRight = 78;
+constexpr int kPerScreen = 5;
+constexpr int kNumberCol = 37, kNameCol = 43;
+constexpr int kNameWidth = 35;
+// "Número Nombre ", "¿ CONTINUAR ? [ ]  [-] Salir", "¡ NO HAY EMPRESAS !"
+constexpr std::string_view kListHeader = "N\xA3mero Nombre ";
+constexpr std::string_view kContinuePrompt = "\xA8 CONTINUAR ? [ ]  [-] Salir";
+constexpr std::string_view kNoCompanies = "\xAD NO HAY EMPRESAS !";
+constexpr int kContinueRow = 21, kContinueAnswerCol = 58;
+
+const Key kMenuKeys[] = {'+', '-', '.'};
+
+bool HintShown(const RunContext& ctx) { return ctx.g.MMENSAJE.rfind("(+)", 0) == 0; }
+
+// Steps 1 and 2: the number typed, or what "+", "-" and "." stand for.
+void AskCompanyNumber(RunContext& ctx) {
+  ctx.con.set_confirm(false);
+  for (Key key : kMenuKeys) ctx.con.Bind(key, F_SETMENU);
+  SoundWarning(ctx);
+  ShowMessage(ctx, std::string(kCompanyPrompt) + ctx.g.MMENSAJE);
+  F_GET(ctx, kMessageRow, 17, FieldRef(ctx.g.MNUMERO, "MNUMERO"), "999", {},
+        [](RunContext& c) { return c.g.MNUMERO > 0 && c.g.MNUMERO < 999; });
+  READ(ctx);
+  for (Key key : kMenuKeys) ctx.con.Unbind(key);
+  RestoreConfirm(ctx);
+  F_CIERCUAD(ctx);  // the search window, when one is open
+  ClearMessageLine(ctx);
+}
+
+// Step 8: the reserved company becomes the open one.
+void OpenCompany(RunContext& ctx) {
+  DbfTable& empre = ctx.db.EMPRE;
+  ctx.g.MREGISLIS = empre.RecNo();
+  ctx.g.MNOMBRE = std::string(empre.Text("NOMBRE"));
+  ctx.g.MPERINI = empre.DateValue("PERINI");
+  ctx.g.MPERFIN = empre.DateValue("PERFIN");
+  ShowCompanyLine(ctx);
+  ctx.g.MMENSAJE.clear();
+  F_DATOSINI(ctx, ctx.g.MNUMERO);
+}
+
+// The one-character answer at "¿ CONTINUAR ?": true to go on (blank).
+bool AskContinue(RunContext& ctx) {
+  SoundWarning(ctx);
+  ctx.con.Say(kContinueRow, kNameCol, kContinuePrompt);
+  std::string answer = " ";
+  ctx.con.set_confirm(false);
+  F_GET(ctx, kContinueRow, kContinueAnswerCol, FieldRef(answer), "#", {},
+        [&answer](RunContext& c) { return F_MENU(c, answer, " -"); });
+  READ(ctx);
+  RestoreConfirm(ctx);
+  return answer != "-";
+}
+
+void ShowNoCompanies(RunContext& ctx) {
+  ctx.con.Clear(kListTop, kListLeft, kListBottom, kListRight);
+  ctx.con.Say(kListTop, kNameCol, kNoCompanies);
+}
+
+// The companies whose names begin with `prefix`, in number order.
+struct Match {
+  int number;
+  std::string name;
+};
+
+std::vector<Match> FindCompanies(RunContext& ctx, std::string_view prefix) {
+  std::vector<Match> matches;
+  DbfTable& empre = ctx.db.EMPRE;
+  Must(ctx, [&] { return empre.GoTop(); });
+  while (!empre.Eof()) {
+    const std::string_view name = empre.Text("NOMBRE");
+    if (name.substr(0, prefix.size()) == prefix) {
+      matches.push_back({static_cast<int>(empre.Number("NUMERO")), std::string(name)});
+    }
+    Must(ctx, [&] { return empre.Skip(1); });
+  }
+  return matches;
+}
+
+// Steps 4 to 6: the matches five at a time.
+void ListCompanies(RunContext& ctx, const std::vector<Match>& matches) {
+  if (matches.empty()) return ShowNoCompanies(ctx);
+  int row = kListTop;
+  for (size_t i = 0; i < matches.size(); ++i) {
+    ctx.con.Say(row, kNumberCol, Transform(matches[i].number, "9999"));
+    ctx.con.Say(row, kNameCol, std::string_view(matches[i].name).substr(0, kNameWidth));
+    ++row;
+    if ((i + 1) % kPerScreen != 0) continue;
+    if (!AskContinue(ctx)) return;
+    if (i + 1 == matches.size()) return ShowNoCompanies(ctx);
+    row = kListTop;
+  }
+  ctx.con.Clear(row, kListLeft, kListBottom, kListRight);
+}
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace
+
+std::string F_RENTA(RunContext& ctx) {
+  Globals& g = ctx.g;
+  for (;;) {
+    AskCompanyNumber(ctx);
+    if (g.MNUMERO == -1) {
+      ctx.con.Clear(1, 1, 1, 78);
+      g.MNUMERO = 0;
+      g.MMENSAJE.clear();
+      return "-";
+    }
+    if (g.MNUMERO == 0) {
+      F_LOCA(ctx, "EMPRESAS");
+      g.MMENSAJE = HintShown(ctx) ? std::string(kAltaHint) : std::string(kChooseHint);
+      continue;
+    }
+    if (g.MNUMERO == 999) return "+";
+    const bool hint = HintShown(ctx);
+    switch (ReserveCompany(ctx, g.MNUMERO)) {
+      case Reservation::kNotFound:
+        g.MMENSAJE = hint ? kAltaMissing : kMissing;
+        continue;
+      case Reservation::kInUse:
+        g.MMENSAJE = hint ? kAltaReserved : kReserved;
+        continue;
+      case Reservation::kReserved:
+        OpenCompany(ctx);
+        return g.MOPCION;
+    }
+  }
+}
+
+bool F_LOCA(RunContext& ctx, std::string_view /*what*/) {
+  F_ABRECUAD(ctx, kWinTop, kWinLeft, kWinBottom, kWinRight, " LOCALIZACION DE EMPRESAS ");
+  SoundWarning(ctx);
+  ctx.con.Say(11, 43, "PRIMEROS DIGITOS A BUSCAR");
+  ctx.con.Say(12, 36, kListHeader);
+  std::string text(kNameWidth, ' ');
+  ctx.g.M_ULTIMA_T = kNoKey;
+  const KeyHandler* bound = ctx.con.Binding(kEsc);
+  const KeyHandler previous = bound != nullptr ? *bound : KeyHandler{};
+  ctx.con.Bind(kEsc, F_SETVALID);
+  F_GET(ctx, 13, kNameCol, FieldRef(text), std::string(kNameWidth, '!'));
+  READ(ctx);
+  if (previous) {
+    ctx.con.Bind(kEsc, previous);
+  } else {
+    ctx.con.Unbind(kEsc);
+  }
+  if (ctx.g.M_ULTIMA_T == kEsc) {
+    F_CIERCUAD(ctx);
+    return true;
+  }
+  ListCompanies(ctx, FindCompanies(ctx, TrimRight(text)));
+  ctx.con.Clear(kContinueRow, kListLeft, kContinueRow, kListRight);
+  return true;
+}
+
+void ShowCompanyLine(RunContext& ctx) {
+  ctx.con.Say(1, 4, "Empresa    : ");
+  ctx.con.Say(1, 17, Transform(ctx.g.MNUMERO, "999"));
+  ctx.con.Say(1, 21, ctx.g.MNOMBRE);
+}
+
+}  // namespace talvera

@@ -1,0 +1,149 @@
+#include "shell/main_menu.h"
+
+#include <string>
+#include <string_view>
+
+#include "entry/declaration_menu.h"
+#include "entry/renta.h"
+#include "shell/failure.h"
+#include "shell/get_engine.h"
+#include "shell/prompts.h"
+#include "shell/run_context.h"
+#include "shell/startup.h"
+#include "shell/title_screen.h"
+#include "shell/windows.h"
+#include "utilities/listings.h"
+#include "utilities/maintenance.h"
+
+namespace talvera {
+namespace {
+
+constexpr int kItemCol = 17;
+constexpr char kShade = '\xB0';  // ░
+
+// A menu screen: the background, its title centred on row 3 and its items
+// on rows 8, 10, 12 ... from column 17.
+void DrawMenu(RunContext& ctx, std::string_view title,
+              std::initializer_list<std::string_view> items) {
+  RestoreMenuBackground(ctx);
+  F_CENTRA(ctx, 3, 1, 78, title);
+  int row = 8;
+  for (std::string_view item : items) {
+    ctx.con.Say(row, kItemCol, item);
+    row += 2;
+  }
+}
+
+// "1": the company prompt and the declaration menu, until the user leaves
+// the prompt.
+void PrepareDeclarations(RunContext& ctx) {
+  Globals& g = ctx.g;
+  g.MNUMERO = 0;
+  for (;;) {
+    g.MOPCION = "1";
+    g.MNOMBRE = std::string(35, ' ');
+    g.MREGISLIS = 0;
+    g.MREGIS = 0;
+    g.MMENSAJE = kAltaHint;
+    RestoreMenuBackground(ctx);
+    F_CENTRA(ctx, 3, 1, 78, " 1.- PREPARAR DECLARACIONES ");
+    if (F_RENTA(ctx) == "-") return;
+    F_SOCENTRA(ctx);
+  }
+}
+
+// "2": the listings sub-menu.
+void Listings(RunContext& ctx) {
+  ctx.db.current = Area::kEmpre;
+  for (;;) {
+    ctx.g.MMENSAJE.clear();
+    DrawMenu(ctx, " 2.- LISTADOS INFORMATIVOS ",
+             {"[1] De Declaraciones Inacabadas", "[2] De Declaraciones Pendientes de Imprimir",
+              "[3] De Declaraciones Impresas", "[4] Total de Declarantes"});
+    if (!F_OPCION(ctx, "1234-")) return;
+    RestoreMenuBackground(ctx);
+    ENTRALIS(ctx);
+  }
+}
+
+// "3": the file maintenance sub-menu.
+void Maintenance(RunContext& ctx) {
+  for (;;) {
+    // "[2] Eliminar una Declaración"
+    DrawMenu(ctx, " 3.- MANTENIMIENTO DE FICHEROS ",
+             {"[1] Restaurar Indices", "[2] Eliminar una Declaraci\xA2n", "[3] Configuraciones",
+              "[4] Traspaso desde 2015"});
+    if (!F_OPCION(ctx, "1234-")) return;
+    RestoreMenuBackground(ctx);
+    ENTRAMAN(ctx);
+  }
+}
+
+// The title screen with the three boxes of the menu background over it.
+void DrawExitScreen(RunContext& ctx) {
+  TITULSOC(ctx);
+  ctx.con.SetColour(Scheme::kTitle);
+  ctx.con.Box(2, 0, 4, 79, ctx.g.MMARCO + kShade);
+  DrawMainFrames(ctx);
+  ctx.con.SetColour(Scheme::kNormal);
+  F_CENTRA(ctx, 3, 1, 78, " SALIR DEL PROGRAMA ");
+}
+
+// The farewell: the line on row 23, then the tables closed.
+void Leave(RunContext& ctx) {
+  SoundWarning(ctx);
+  ClearMessageLine(ctx);
+  ShowMessage(ctx, kFarewell);
+  ctx.con.display().Present(ctx.con.screen());
+  Must(ctx, [&] { return CloseTables(ctx); });
+}
+
+}  // namespace
+
+// "Salida de TALVERA-16. Gracias por su utilización"
+const char* const kFarewell = "Salida de TALVERA-16. Gracias por su utilizaci\xA2n";
+
+bool ConfirmExit(RunContext& ctx) {
+  ctx.con.set_confirm(false);
+  DrawExitScreen(ctx);
+  SoundWarning(ctx);
+  ctx.g.MOPCION = " ";
+  ClearMessageLine(ctx);
+  // "¿ SEGURO ?    [ ]  [+] Sí / [-] Volver al Menú"
+  ShowMessage(ctx, "\xA8 SEGURO ?    [ ]  [+] S\xA1 / [-] Volver al Men\xA3");
+  F_GET(ctx, kMessageRow, 19, FieldRef(ctx.g.MOPCION, "MOPCION"), "#", {},
+        [](RunContext& c) { return F_MENU(c, c.g.MOPCION, "+-"); });
+  READ(ctx);
+  RestoreConfirm(ctx);
+  return ctx.g.MOPCION == "+";
+}
+
+void MainMenu(RunContext& ctx) {
+  for (;;) {
+    DrawMenu(ctx, " MENU DE TALVERA-16 ",
+             {"[1] Preparar Declaraciones", "[2] Listados Informativos",
+              "[3] Mantenimiento de Ficheros"});
+    if (F_OPCION(ctx, "123-")) {
+      const char choice = ctx.g.MOPCION[0];
+      if (choice == '1') PrepareDeclarations(ctx);
+      if (choice == '2') Listings(ctx);
+      if (choice == '3') Maintenance(ctx);
+      continue;
+    }
+    if (ConfirmExit(ctx)) break;
+  }
+  Leave(ctx);
+}
+
+int RunProgram(RunContext& ctx) {
+  try {
+    StartUp(ctx);
+    MainMenu(ctx);
+    return 0;
+  } catch (const ProgramExit& exit) {
+    (void)CloseTables(ctx);  // ending anyway: nothing more to tell the user
+    return exit.exit_code;
+  }
+}
+
+}  // namespace talvera
