@@ -25,9 +25,11 @@ constexpr std::string_view kMissing = " \xAD NO EXISTE !";
 constexpr std::string_view kAltaReserved = "(+) Alta  \xAD RESERVADA !";
 constexpr std::string_view kReserved = " \xAD EMPRESA RESERVADA !";
 
-// The search window and its list.
+// The search window and its list: five rows from row 15, the window's
+// message line (row 21) for "¿ CONTINUAR ?"; row 20 is the frame of the
+// window's message band, which blanking the list leaves in place.
 constexpr int kWinTop = 8, kWinLeft = 35, kWinBottom = 22, kWinRight = 79;
-constexpr int kListTop = 15, kListBottom = 21, kListLeft = 36, kListRight = 78;
+constexpr int kListTop = 15, kListBottom = 19, kListLeft = 36, kListRight = 78;
 constexpr int kPerScreen = 5;
 constexpr int kNumberCol = 37, kNameCol = 43;
 constexpr int kNameWidth = 35;
@@ -48,7 +50,11 @@ void AskCompanyNumber(RunContext& ctx) {
   SoundWarning(ctx);
   ShowMessage(ctx, std::string(kCompanyPrompt) + ctx.g.MMENSAJE);
   F_GET(ctx, kMessageRow, 17, FieldRef(ctx.g.MNUMERO, "MNUMERO"), "999", {},
-        [](RunContext& c) { return c.g.MNUMERO > 0 && c.g.MNUMERO < 999; });
+        [](RunContext& c) {
+          if (c.g.MNUMERO > 0 && c.g.MNUMERO < 999) return true;
+          SoundWarning(c);
+          return false;
+        });
   READ(ctx);
   for (Key key : kMenuKeys) ctx.con.Unbind(key);
   RestoreConfirm(ctx);
@@ -81,8 +87,14 @@ bool AskContinue(RunContext& ctx) {
   return answer != "-";
 }
 
+// Blanks the list from `row` down, the message line of the window included.
+void BlankListFrom(RunContext& ctx, int row) {
+  if (row <= kListBottom) ctx.con.Clear(row, kListLeft, kListBottom, kListRight);
+  ctx.con.Clear(kContinueRow, kListLeft, kContinueRow, kListRight);
+}
+
 void ShowNoCompanies(RunContext& ctx) {
-  ctx.con.Clear(kListTop, kListLeft, kListBottom, kListRight);
+  BlankListFrom(ctx, kListTop);
   ctx.con.Say(kListTop, kNameCol, kNoCompanies);
 }
 
@@ -119,7 +131,7 @@ void ListCompanies(RunContext& ctx, const std::vector<Match>& matches) {
     if (i + 1 == matches.size()) return ShowNoCompanies(ctx);
     row = kListTop;
   }
-  ctx.con.Clear(row, kListLeft, kListBottom, kListRight);
+  BlankListFrom(ctx, row);
 }
 
 std::string TrimRight(std::string text) {

@@ -54,7 +54,9 @@ void TestInstallation::AddCompanies(const std::vector<TestCompany>& companies) c
                                       {"ESTADO", c.estado},
                                       {"CUENTA", c.cuenta},
                                       {"MEMORIA", c.memoria},
-                                      {"CARACTER", c.caracter}});
+                                      {"CARACTER", c.caracter},
+                                      {"PERINI", c.perini},
+                                      {"PERFIN", c.perfin}});
     EXPECT_TRUE(s.ok()) << s.ToString();
   }
   EXPECT_TRUE(table.Close().ok());

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/date.h"
 #include "platform/dos_path.h"
 #include "support/temp_dir.h"
 
@@ -30,6 +31,8 @@ struct TestCompany {
   std::string cuenta = "  ";
   std::string memoria = "  ";
   std::string caracter = "  ";
+  Date perini = Date::FromYmd(2016, 1, 1);
+  Date perfin = Date::FromYmd(2016, 12, 31);
 };
 
 class TestInstallation {
