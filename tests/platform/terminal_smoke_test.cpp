@@ -150,6 +150,24 @@ TEST_F(TerminalSmokeTest, ShouldShowTheTitleAndTheMenuAndGiveTheShellBackOnExit)
   EXPECT_TRUE(tmux.WaitFor("rc=0")) << "the program ended normally";
 }
 
+TEST_F(TerminalSmokeTest, ShouldEndFromTheErrorWindowGivingTheShellBack) {
+  ASSERT_TRUE(std::filesystem::remove(inst_.File("SOCEMPRE.RES")));
+  TmuxSession tmux;
+  StartShell(tmux);
+  Command(tmux, "stty -g > before.txt; " + kProgram);
+  std::string pane;
+  ASSERT_TRUE(tmux.WaitFor("ERROR DE FICHERO", TmuxSession::kDefaultWait, &pane)) << pane;
+  EXPECT_NE(pane.find("SOCEMPRE.DBF"), std::string::npos) << pane;
+  EXPECT_NE(pane.find("PROCESANDO . . ."), std::string::npos) << pane;
+  ASSERT_TRUE(tmux.SendText("s"));
+  ASSERT_TRUE(tmux.WaitUntil(
+      [](const std::string& p) { return p.find("ERROR DE FICHERO") == std::string::npos; }))
+      << tmux.Capture();
+  ExpectShellBackUnchanged(tmux);
+  EXPECT_TRUE(tmux.WaitFor("rc=1")) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find("Salida de"), std::string::npos) << "no farewell";
+}
+
 TEST_F(TerminalSmokeTest, ShouldAskForABiggerWindowUntilItGrows) {
   TmuxSession tmux;
   ASSERT_TRUE(tmux.Start(kProgram, 60, 20, dir_));
