@@ -17,8 +17,8 @@ enum class Choice { kRetry, kGiveUp };
 // Shows `failure` and reads "+" (retry), "." (give up, when allowed) or "-"
 // (end the program, which throws ProgramExit).
 Choice Ask(RunContext& ctx, const Status& failure, bool can_give_up) {
-  const std::string choices =
-      can_give_up ? " [+] Reintentar / [.] Abandonar / [-] Terminar" : " [+] Reintentar / [-] Terminar";
+  const std::string choices = can_give_up ? " [+] Reintentar / [.] Abandonar / [-] Terminar"
+                                          : " [+] Reintentar / [-] Terminar";
   for (;;) {
     SoundWarning(ctx);
     ClearMessageLine(ctx);

@@ -115,7 +115,8 @@ ConstValueSpan Value(const Amounts<N>& a, int n) {
 // Loads a numeric section: every span is first set to zeros; then row k of
 // the section fills the spans of rows[k], each value rounded to 2 decimals.
 // Rows the section lacks stay zero.  Returns whether the section exists.
-bool LoadNumericSection(RunContext& ctx, std::string_view code, const std::vector<NumericRow>& rows);
+bool LoadNumericSection(RunContext& ctx, std::string_view code,
+                        const std::vector<NumericRow>& rows);
 bool LoadNumericSection(RunContext& ctx, int company, std::string_view code,
                         const std::vector<NumericRow>& rows);
 

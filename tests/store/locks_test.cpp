@@ -73,7 +73,9 @@ bool SemaphoreFree(Workstation& ws) {
   EXPECT_TRUE(t.GoTo(1).ok());
   bool acquired = false;
   EXPECT_TRUE(t.TryRecLock(&acquired).ok());
-  if (acquired) EXPECT_TRUE(t.UnlockAll().ok());
+  if (acquired) {
+    EXPECT_TRUE(t.UnlockAll().ok());
+  }
   return acquired;
 }
 

@@ -26,8 +26,8 @@ struct Row {
   int company;
   std::string code;
   bool deleted;
-  double value1;       // SOCDATOS value 1
-  std::string text;    // SOCCARAC TEXTO without trailing blanks
+  double value1;     // SOCDATOS value 1
+  std::string text;  // SOCCARAC TEXTO without trailing blanks
 };
 
 std::string Rtrim(std::string_view s) {
@@ -87,8 +87,9 @@ TEST_F(SectionsTest, ShouldLoadRowsInAppendOrderAndRoundToTwoDecimals) {
   AddDatosRow(ctx(), 8, "PE", {{1, 999}});  // appended between the two rows
   AddDatosRow(ctx(), 7, "PE", {{1, 2}, {51, -0.125}});
   Declaration& d = ctx().decl;
-  ASSERT_TRUE(LoadNumericSection(ctx(), "PE", {{Values(d.A_RESU1), Values(d.A_DIST1, 51)},
-                                               {Values(d.A_RESU2), Values(d.A_DIST2, 51)}}));
+  ASSERT_TRUE(LoadNumericSection(
+      ctx(), "PE",
+      {{Values(d.A_RESU1), Values(d.A_DIST1, 51)}, {Values(d.A_RESU2), Values(d.A_DIST2, 51)}}));
   // The engine stores 2 decimals: 1.005 is kept as 1.01 (half away from zero).
   EXPECT_DOUBLE_EQ(d.A_RESU1[1], 1.01);
   EXPECT_DOUBLE_EQ(d.A_RESU1[50], -2.34);
@@ -121,8 +122,9 @@ TEST_F(SectionsTest, ShouldReadAnIncompleteSectionsMissingRowsAsZeros) {
   AddDatosRow(ctx(), 7, "D1", {{1, 99}});  // the next section in index order
   Declaration& d = ctx().decl;
   d.A_ACTI2[1] = 5;  // loading starts from zeros
-  ASSERT_TRUE(LoadNumericSection(ctx(), "B ", {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)},
-                                               {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}}));
+  ASSERT_TRUE(LoadNumericSection(
+      ctx(), "B ",
+      {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}}));
   EXPECT_EQ(d.A_ACTI1[1], 1);
   EXPECT_EQ(d.A_PASI1[1], 2);
   EXPECT_EQ(d.A_ACTI2[1], 0);
@@ -152,8 +154,9 @@ TEST_F(SectionsTest, ShouldAppendExactlyTheMissingRowsOfASectionInOrder) {
     EXPECT_EQ(rows[i].value1, 12 + static_cast<double>(i) - 4) << i;
   }
   Declaration& d = ctx().decl;
-  LoadNumericSection(ctx(), "B ", {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)},
-                                   {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
+  LoadNumericSection(
+      ctx(), "B ",
+      {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
   EXPECT_EQ(d.A_ACTI1, a1);
   EXPECT_EQ(d.A_PASI1, p1);
   EXPECT_EQ(d.A_ACTI2, a2);
@@ -175,12 +178,17 @@ TEST_F(SectionsTest, ShouldCreateAMissingSectionWithItsKeyInEveryRow) {
   AddDatosRow(ctx(), 7, "A1", {{1, 1}});
   Amounts<220> acambi;
   for (int i = 1; i <= 220; ++i) acambi[i] = i;
-  SaveNumericSection(ctx(), "EC", {{Slice(acambi, 1, 60)}, {Slice(acambi, 61, 50)},
-                                   {Slice(acambi, 111, 60)}, {Slice(acambi, 171, 50)}});
+  SaveNumericSection(ctx(), "EC",
+                     {{Slice(acambi, 1, 60)},
+                      {Slice(acambi, 61, 50)},
+                      {Slice(acambi, 111, 60)},
+                      {Slice(acambi, 171, 50)}});
   Amounts<220> loaded;
-  ASSERT_TRUE(LoadNumericSection(ctx(), "EC", {{Slice(loaded, 1, 60)}, {Slice(loaded, 61, 50)},
-                                               {Slice(loaded, 111, 60)},
-                                               {Slice(loaded, 171, 50)}}));
+  ASSERT_TRUE(LoadNumericSection(ctx(), "EC",
+                                 {{Slice(loaded, 1, 60)},
+                                  {Slice(loaded, 61, 50)},
+                                  {Slice(loaded, 111, 60)},
+                                  {Slice(loaded, 171, 50)}}));
   EXPECT_EQ(loaded, acambi);
   const std::vector<Row> rows = AllRows(ctx(), Area::kDatos);
   ASSERT_EQ(rows.size(), 5u);
@@ -196,8 +204,9 @@ TEST_F(SectionsTest, ShouldWriteOnlyTheNamedValuesOfChosenRows) {
   p1[10] = 100, p1[11] = 555, p2[10] = 200;
   WriteNumericSection(ctx(), "B ", {{}, {Value(p1, 10)}, {}, {Value(p2, 10)}});
   Declaration& d = ctx().decl;
-  LoadNumericSection(ctx(), "B ", {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)},
-                                   {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
+  LoadNumericSection(
+      ctx(), "B ",
+      {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
   EXPECT_EQ(d.A_ACTI1[1], 1);
   EXPECT_EQ(d.A_ACTI1[10], 1);
   EXPECT_EQ(d.A_PASI1[1], 2);
@@ -270,7 +279,7 @@ std::string HeaderDate(const std::string& path) { return ReadBytes(path).substr(
 TEST_F(StateTest, ShouldFlushTheTablesOnlyWhenTheSettingSaysSo) {
   const std::string datos = inst_.File("SOCDATOS.DBF");
   const std::string old_date("\x50\x01\x01", 3);  // 1-1-1980
-  AddDatosRow(ctx(), 7, "A1");  // an append writes the header itself
+  AddDatosRow(ctx(), 7, "A1");                    // an append writes the header itself
   Amounts<40> a;
   a[1] = 1;
   for (const char* setting : {"+", "-"}) {

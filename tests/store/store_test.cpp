@@ -50,7 +50,10 @@ TEST(Store, ShouldMoveTheTemplatesIntoPlaceAndBuildTheIndexesAtTheFirstOpening) 
 
 TEST(Store, ShouldFindTablesWrittenInLowerCase) {
   Installation inst;
-  { Workstation ws(inst); AddCompany(ws.ctx(), 4, "CUATRO"); }
+  {
+    Workstation ws(inst);
+    AddCompany(ws.ctx(), 4, "CUATRO");
+  }
   ASSERT_TRUE(RenameFile(inst.File("SOCEMPRE.DBF"), inst.File("socempre.dbf")).ok());
   ASSERT_TRUE(RenameFile(inst.File("SOCEMPRE.NDX"), inst.File("socempre.ndx")).ok());
   Workstation ws(inst);

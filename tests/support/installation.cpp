@@ -16,7 +16,9 @@ void Check(const Status& s, std::string_view what) {
 
 }  // namespace
 
-std::string DeliveredTextsSource() { return std::string(TALVERA_SOURCE_DIR) + "/data/soctexto.txt"; }
+std::string DeliveredTextsSource() {
+  return std::string(TALVERA_SOURCE_DIR) + "/data/soctexto.txt";
+}
 
 namespace {
 
@@ -72,9 +74,10 @@ void AddDatosRow(RunContext& ctx, int company, std::string_view code,
 
 void AddCaracRow(RunContext& ctx, int company, std::string_view code, std::string_view text) {
   DbfTable& t = ctx.db.CARAC;
-  Check(t.AddRec(0, {{"EMPRESA", company}, {"APARTADO", std::string(code)},
-                     {"TEXTO", std::string(text)}}),
-        "adding a row");
+  Check(
+      t.AddRec(
+          0, {{"EMPRESA", company}, {"APARTADO", std::string(code)}, {"TEXTO", std::string(text)}}),
+      "adding a row");
   Check(t.UnlockAll(), "adding a row");
 }
 
