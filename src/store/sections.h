@@ -165,7 +165,8 @@ void WriteSectionText(RunContext& ctx, std::string_view code, std::string_view t
 // section (the rows a save did not reuse).
 void DeleteRestOfSection(RunContext& ctx, std::string_view code);
 
-// Marks deleted the row `recno` of CARAC and releases its lock.
+// Marks deleted the row `recno` of CARAC, then releases every lock CARAC
+// holds (so not in the middle of a save).
 void DeleteSectionRow(RunContext& ctx, uint32_t recno);
 
 // The whole pattern: seeks the section, writes each line at the next row,
