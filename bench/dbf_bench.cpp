@@ -27,41 +27,9 @@
 namespace talvera::bench {
 namespace {
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-  ::remove(path);
-  return 0;
-}
-
 // The folder of the installation, made at first use.
-class Installation {
- public:
-  static const std::string& Dir() {
-    static Installation installation;
-    return installation.dir_;
-  }
-
- private:
-  Installation() {
-    const char* env = std::getenv("TALVERA_BENCH_DIR");
-    if (env != nullptr && FileExists(std::string(env) + "/SOCDATOS.DBF")) {
-      dir_ = env;
-      return;
-    }
-    char pattern[] = "/tmp/talvera-bench-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    owned_ = true;
-    Status s = MakeInstallation(dir_);
-    if (!s.ok()) {
-      std::fprintf(stderr, "%s\n", s.ToString().c_str());
-      std::exit(1);
-    }
-  }
-  ~Installation() {
-    if (owned_) ::nftw(dir_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-  }
-
-  std::string dir_;
-  bool owned_ = false;
+struct Installation {
+  static const std::string& Dir() { return SharedInstallationDir(); }
 };
 
 // The four tables of one workstation, opened as at start-up.

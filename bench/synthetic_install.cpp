@@ -1,7 +1,11 @@
 #include "synthetic_install.h"
 
+#include <ftw.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <utility>
 
@@ -137,6 +141,47 @@ const std::vector<SectionShape>& TextSections() {
       {"I2", 3}, {"I3", 4}, {"I4", 10}, {"BA", 1}, {"P1", 5}, {"P2", 5}, {"P3", 5}, {"P4", 5},
       {"T1", 3}, {"VI", 5}, {"FU", 2},  {"GR", 2}, {"IG", 8}, {"CE", 1}, {"CJ", 1}};
   return shapes;
+}
+
+namespace {
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  ::remove(path);
+  return 0;
+}
+
+class SharedInstallation {
+ public:
+  SharedInstallation() {
+    const char* env = std::getenv("TALVERA_BENCH_DIR");
+    if (env != nullptr && FileExists(std::string(env) + "/SOCDATOS.DBF")) {
+      dir_ = env;
+      return;
+    }
+    char pattern[] = "/tmp/talvera-bench-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    owned_ = true;
+    Status s = MakeInstallation(dir_);
+    if (!s.ok()) {
+      std::fprintf(stderr, "%s\n", s.ToString().c_str());
+      std::exit(1);
+    }
+  }
+  ~SharedInstallation() {
+    if (owned_) ::nftw(dir_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  bool owned_ = false;
+};
+
+}  // namespace
+
+const std::string& SharedInstallationDir() {
+  static SharedInstallation installation;
+  return installation.dir();
 }
 
 Status MakeInstallation(const std::string& dir) {

@@ -26,6 +26,12 @@ inline constexpr int kCompanies = 998;
 // `dir`, replacing what is there.  Deterministic: the same files every time.
 Status MakeInstallation(const std::string& dir);
 
+// The folder of the installation the benchmarks share: $TALVERA_BENCH_DIR
+// when that names a folder holding one, otherwise a temporary folder made
+// at first use and removed when the process ends.  Ends the process when
+// the installation cannot be written.
+const std::string& SharedInstallationDir();
+
 }  // namespace talvera::bench
 
 #endif  // TALVERA_BENCH_SYNTHETIC_INSTALL_H_

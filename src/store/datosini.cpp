@@ -56,7 +56,8 @@ char CharAt(std::string_view text, int n) {
 double NumberAt(std::string_view text, int first, int width) {
   if (static_cast<size_t>(first) > text.size()) return 0;
   double value = 0;
-  (void)ParseNumber(text.substr(static_cast<size_t>(first) - 1, static_cast<size_t>(width)), &value);
+  (void)ParseNumber(text.substr(static_cast<size_t>(first) - 1, static_cast<size_t>(width)),
+                    &value);
   return value;
 }
 
@@ -205,12 +206,12 @@ void ClearDeclaration(RunContext& ctx) { ctx.decl = EmptyDeclaration(); }
 bool F_DATOSINI(RunContext& ctx, int number) {
   ClearDeclaration(ctx);
   Declaration& d = ctx.decl;
-  LoadNumericSection(ctx, number, "B ",
-                     {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)},
-                      {Values(d.A_PASI2)}});
-  LoadNumericSection(ctx, number, "PE",
-                     {{Values(d.A_RESU1), Values(d.A_DIST1, 51)},
-                      {Values(d.A_RESU2), Values(d.A_DIST2, 51)}});
+  LoadNumericSection(
+      ctx, number, "B ",
+      {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
+  LoadNumericSection(
+      ctx, number, "PE",
+      {{Values(d.A_RESU1), Values(d.A_DIST1, 51)}, {Values(d.A_RESU2), Values(d.A_DIST2, 51)}});
   LoadAdjustments(ctx, number);
   LoadRegime(ctx, number);
   LoadPresenceFlags(ctx, number);

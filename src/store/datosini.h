@@ -14,16 +14,16 @@ namespace talvera {
 struct RunContext;
 
 // Characters (1-based) of row 1 of section "I3" that the loading reads.
-inline constexpr int kI3Regime = 1;          // AREGIM 1: tax regime "0".."9"
-inline constexpr int kI3Group = 2;           // AREGIM 2: group taxation
-inline constexpr int kI3Joint = 3;           // AREGIM 3
-inline constexpr int kI3ReducedSize = 4;     // AREGIM 4: reduced-size company
-inline constexpr int kI3NoReducedA = 7;      // AREGIM 7
-inline constexpr int kI3CoopRate = 43;       // 43-44: cooperative tax rate
+inline constexpr int kI3Regime = 1;       // AREGIM 1: tax regime "0".."9"
+inline constexpr int kI3Group = 2;        // AREGIM 2: group taxation
+inline constexpr int kI3Joint = 3;        // AREGIM 3
+inline constexpr int kI3ReducedSize = 4;  // AREGIM 4: reduced-size company
+inline constexpr int kI3NoReducedA = 7;   // AREGIM 7
+inline constexpr int kI3CoopRate = 43;    // 43-44: cooperative tax rate
 inline constexpr int kI3TransparencyType = 45;
-inline constexpr int kI3Merger = 46;         // AREGIM 15
-inline constexpr int kI3NoReducedB = 47;     // AREGIM 16
-inline constexpr int kI3SpecialRate = 53;    // AREGIM 22: " ", "1" or "2"
+inline constexpr int kI3Merger = 46;       // AREGIM 15
+inline constexpr int kI3NoReducedB = 47;   // AREGIM 16
+inline constexpr int kI3SpecialRate = 53;  // AREGIM 22: " ", "1" or "2"
 
 // Characters of a row of section "T1" (a member of a transparent entity).
 inline constexpr int kT1Percentage = 52;  // 52-59: 8 characters, 4 decimals

@@ -61,6 +61,8 @@ struct Declaration {
   double M_AJUSPOSI = 0, M_AJUSNEGA = 0, M_BASETRAN = 0;
   double M_RESITRAN = 0, M_NORETRAN = 0, M_NOIDTRAN = 0;
   double M_APOYTRAN = 0, M_RETETRAN = 0;
+
+  bool operator==(const Declaration&) const = default;
 };
 
 }  // namespace talvera

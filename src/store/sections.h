@@ -115,7 +115,8 @@ ConstValueSpan Value(const Amounts<N>& a, int n) {
 // Loads a numeric section: every span is first set to zeros; then row k of
 // the section fills the spans of rows[k], each value rounded to 2 decimals.
 // Rows the section lacks stay zero.  Returns whether the section exists.
-bool LoadNumericSection(RunContext& ctx, std::string_view code, const std::vector<NumericRow>& rows);
+bool LoadNumericSection(RunContext& ctx, std::string_view code,
+                        const std::vector<NumericRow>& rows);
 bool LoadNumericSection(RunContext& ctx, int company, std::string_view code,
                         const std::vector<NumericRow>& rows);
 
@@ -164,7 +165,8 @@ void WriteSectionText(RunContext& ctx, std::string_view code, std::string_view t
 // section (the rows a save did not reuse).
 void DeleteRestOfSection(RunContext& ctx, std::string_view code);
 
-// Marks deleted the row `recno` of CARAC and releases its lock.
+// Marks deleted the row `recno` of CARAC, then releases every lock CARAC
+// holds (so not in the middle of a save).
 void DeleteSectionRow(RunContext& ctx, uint32_t recno);
 
 // The whole pattern: seeks the section, writes each line at the next row,

@@ -28,10 +28,14 @@ std::string InstallFile(const RunContext& ctx, const std::string& name, bool* ex
 
 DbfTable& Store::table(Area area) {
   switch (area) {
-    case Area::kTexto: return TEXTO;
-    case Area::kEmpre: return EMPRE;
-    case Area::kCarac: return CARAC;
-    case Area::kDatos: return DATOS;
+    case Area::kTexto:
+      return TEXTO;
+    case Area::kEmpre:
+      return EMPRE;
+    case Area::kCarac:
+      return CARAC;
+    case Area::kDatos:
+      return DATOS;
   }
   return EMPRE;
 }

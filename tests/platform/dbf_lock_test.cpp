@@ -64,6 +64,28 @@ class DbfLockTest : public ::testing::Test {
   DbfTable a_, b_;  // two workstations
 };
 
+TEST_F(DbfLockTest, ASingleTryShouldAnswerAtOnceAndReadTheRowAgainWhenLocked) {
+  ASSERT_TRUE(a_.GoTo(1).ok());
+  ASSERT_TRUE(a_.RecLock(0).ok());
+  ASSERT_TRUE(b_.GoTo(1).ok());
+  bool acquired = true;
+  ASSERT_TRUE(b_.TryRecLock(&acquired).ok());
+  EXPECT_FALSE(acquired);
+  EXPECT_FALSE(b_.IsLocked());
+  ASSERT_TRUE(a_.SetField("V01", 12.5).ok());
+  ASSERT_TRUE(a_.UnlockAll().ok());
+  ASSERT_TRUE(b_.TryRecLock(&acquired).ok());
+  EXPECT_TRUE(acquired);
+  EXPECT_EQ(b_.Number("V01"), 12.5) << "the row is read again once locked";
+  ASSERT_TRUE(b_.TryRecLock(&acquired).ok());  // already held: still held
+  EXPECT_TRUE(acquired);
+  ASSERT_TRUE(a_.GoTo(1).ok());
+  ASSERT_TRUE(a_.TryRecLock(&acquired).ok());
+  EXPECT_FALSE(acquired);
+  ASSERT_TRUE(b_.GoTo(3).ok());  // the end of the table
+  EXPECT_TRUE(b_.TryRecLock(&acquired).IsInvalidArgument());
+}
+
 TEST_F(DbfLockTest, ARecordLockedByOneTableShouldBeRefusedToAnotherAfterTheWait) {
   ASSERT_TRUE(a_.GoTo(1).ok());
   ASSERT_TRUE(a_.RecLock(0).ok());

@@ -1,0 +1,124 @@
+#include "store/locks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "store/sections.h"
+#include "support/installation.h"
+
+namespace talvera {
+namespace {
+
+using testing::AddCompany;
+using testing::Installation;
+using testing::Workstation;
+
+std::string Mark(RunContext& ctx, int number) {
+  EXPECT_TRUE(LocateCompany(ctx, number));
+  return std::string(ctx.db.EMPRE.Text("CARACTER"));
+}
+
+class LocksTest : public ::testing::Test {
+ protected:
+  LocksTest() : a_(inst_), b_(inst_) {
+    AddCompany(a_.ctx(), 5, "CINCO S.A.");
+    AddCompany(a_.ctx(), 6, "SEIS S.A.");
+  }
+  Installation inst_;
+  Workstation a_, b_;  // two workstations on one installation
+};
+
+TEST_F(LocksTest, ShouldReserveACompanyForOneWorkstationUntilItLeaves) {
+  ASSERT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kReserved);
+  EXPECT_EQ(a_.ctx().db.EMPRE.Text("NOMBRE").substr(0, 10), "CINCO S.A.");
+  EXPECT_EQ(Mark(b_.ctx(), 5), "R ");  // written at once
+  EXPECT_EQ(ReserveCompany(b_.ctx(), 5), Reservation::kInUse);
+  EXPECT_EQ(ReserveCompany(b_.ctx(), 6), Reservation::kReserved);  // other companies are free
+  EXPECT_EQ(ReserveCompany(b_.ctx(), 8), Reservation::kNotFound);
+  EXPECT_TRUE(b_.ctx().db.EMPRE.Eof());
+
+  a_.ctx().g.MNUMERO = 5;
+  ReleaseCompany(a_.ctx());
+  EXPECT_EQ(Mark(b_.ctx(), 5), "  ");
+  EXPECT_EQ(ReserveCompany(b_.ctx(), 5), Reservation::kReserved);
+}
+
+TEST_F(LocksTest, ShouldRefuseWhileAnotherWorkstationHoldsTheRowLock) {
+  ASSERT_TRUE(LocateCompany(b_.ctx(), 5));
+  ASSERT_TRUE(b_.ctx().db.EMPRE.RecLock(0).ok());  // not marked, only locked
+  EXPECT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kInUse);
+  ASSERT_TRUE(b_.ctx().db.EMPRE.UnlockAll().ok());
+  EXPECT_EQ(Mark(a_.ctx(), 5), "  ");  // the refused attempt changed nothing
+  EXPECT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kReserved);
+}
+
+TEST_F(LocksTest, ShouldRefuseACompanyLeftMarkedByAnInterruptedRun) {
+  {
+    Workstation crashed(inst_);
+    ASSERT_EQ(ReserveCompany(crashed.ctx(), 5), Reservation::kReserved);
+  }  // its tables are closed without leaving the company: the mark stays
+  EXPECT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kInUse);
+  // The refusal releases the lock it took.
+  ASSERT_TRUE(LocateCompany(b_.ctx(), 5));
+  bool acquired = false;
+  ASSERT_TRUE(b_.ctx().db.EMPRE.TryRecLock(&acquired).ok());
+  EXPECT_TRUE(acquired);
+}
+
+// True when workstation `ws` could take the allocation semaphore now.
+bool SemaphoreFree(Workstation& ws) {
+  DbfTable& t = ws.ctx().db.TEXTO;
+  EXPECT_TRUE(t.GoTo(1).ok());
+  bool acquired = false;
+  EXPECT_TRUE(t.TryRecLock(&acquired).ok());
+  if (acquired) {
+    EXPECT_TRUE(t.UnlockAll().ok());
+  }
+  return acquired;
+}
+
+TEST_F(LocksTest, ShouldLetOneWorkstationAtATimeHoldTheAllocationSemaphore) {
+  EXPECT_TRUE(SemaphoreFree(b_));
+  DbfTable& texts = a_.ctx().db.TEXTO;
+  bool found = false;
+  ASSERT_TRUE(texts.Seek("PE", &found).ok() && found);
+  const uint32_t where = texts.RecNo();
+  LockAllocation(a_.ctx());
+  EXPECT_EQ(texts.RecNo(), where);  // the page texts keep their place
+  EXPECT_FALSE(SemaphoreFree(b_));
+  UnlockAllocation(a_.ctx());
+  EXPECT_TRUE(SemaphoreFree(b_));
+}
+
+TEST_F(LocksTest, ShouldMakeASecondWorkstationWaitForTheSemaphore) {
+  LockAllocation(a_.ctx());
+  std::atomic<bool> taken{false};
+  std::thread other([&] {
+    LockAllocation(b_.ctx());  // waits without limit
+    taken = true;
+    UnlockAllocation(b_.ctx());
+  });
+  // Whatever the timing, b cannot hold the semaphore while a does.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(taken);
+  UnlockAllocation(a_.ctx());
+  other.join();
+  EXPECT_TRUE(taken);
+}
+
+TEST_F(LocksTest, ShouldReleaseEveryLockWhenLeavingACompany) {
+  ASSERT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kReserved);
+  a_.ctx().g.MNUMERO = 5;
+  LockAllocation(a_.ctx());
+  ReleaseCompany(a_.ctx());
+  EXPECT_TRUE(SemaphoreFree(b_));
+  ASSERT_TRUE(LocateCompany(b_.ctx(), 5));
+  bool acquired = false;
+  ASSERT_TRUE(b_.ctx().db.EMPRE.TryRecLock(&acquired).ok());
+  EXPECT_TRUE(acquired);
+}
+
+}  // namespace
+}  // namespace talvera
