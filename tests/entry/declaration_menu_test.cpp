@@ -13,7 +13,7 @@
 #include "shell/startup.h"
 #include "store/store.h"
 #include "support/driver.h"
-#include "support/test_installation.h"
+#include "support/company_rows.h"
 
 namespace talvera::testing {
 namespace {
@@ -30,8 +30,8 @@ class DeclarationMenuTest : public ::testing::Test {
     c.estado = estado;
     c.cuenta = cuenta;
     c.memoria = memoria;
-    inst_.AddCompanies({{1, "UNO SL"}, c});
-    inst_.Attach(d_);
+    AddCompanies(inst_, {{1, "UNO SL"}, c});
+    UseInstallation(d_, inst_);
     d_.Type("x");
     ASSERT_EQ(d_.Run([](RunContext& ctx) { StartUp(ctx); }), Outcome::kReturned);
   }
@@ -52,7 +52,7 @@ class DeclarationMenuTest : public ::testing::Test {
            d_.Text(23, 4, 10) == "¿ OPCION ?";
   }
 
-  TestInstallation inst_;
+  Installation inst_;
   Driver d_;
 };
 
@@ -89,7 +89,7 @@ TEST_F(DeclarationMenuTest, OptionsOneToSevenComeBackToTheMenu) {
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
   EXPECT_EQ(d_.Bells(), 1 + 1 + 8) << "main menu, company prompt, the menu eight times";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 4);
-  EXPECT_EQ(inst_.CompanyField(4, "CARACTER"), "R ") << "still reserved";
+  EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "R ") << "still reserved";
 }
 
 TEST_F(DeclarationMenuTest, RefusesAnyOtherKey) {
@@ -114,12 +114,12 @@ TEST_F(DeclarationMenuTest, ASettledButUnfinishedDeclarationRefusesTheForms) {
 
 TEST_F(DeclarationMenuTest, AFinishedDeclarationOpensTheForms) {
   for (const char* estado : {"- ", "+ "}) {
-    TestInstallation inst;
+    Installation inst;
     Driver d;
     TestCompany c{4, "DELTA SA"};
     c.estado = estado;
-    inst.AddCompanies({c});
-    inst.Attach(d);
+    AddCompanies(inst, {c});
+    UseInstallation(d, inst);
     ASSERT_EQ(d.Run("x14{Enter}8", [](RunContext& ctx) {
       StartUp(ctx);
       MainMenu(ctx);
@@ -171,11 +171,11 @@ TEST_F(DeclarationMenuTest, LeavingFreesTheCompanyAndReturnsToThePrompt) {
   SetUpCompany("- ", "- ", "- ");
   ASSERT_EQ(Menu("-"), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(23, 4, 13), "¿ EMPRESA ?  ") << d_.Dump();
-  EXPECT_EQ(inst_.CompanyField(4, "CARACTER"), "  ");
-  EXPECT_EQ(inst_.CompanyField(4, "ESTADO"), "- ") << "nothing else changed";
+  EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "  ");
+  EXPECT_EQ(CompanyField(inst_, 4, "ESTADO"), "- ") << "nothing else changed";
 
   Driver other;
-  inst_.Attach(other);
+  UseInstallation(other, inst_);
   other.Type("x");
   ASSERT_EQ(other.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
   ASSERT_TRUE(LocateCompany(other.ctx(), 4));

@@ -14,7 +14,7 @@
 #include "shell/startup.h"
 #include "store/store.h"
 #include "support/driver.h"
-#include "support/test_installation.h"
+#include "support/company_rows.h"
 
 namespace talvera::testing {
 namespace {
@@ -38,12 +38,12 @@ std::vector<TestCompany> Companies() {
 class SelectionTest : public ::testing::Test {
  protected:
   SelectionTest() {
-    inst_.AddCompanies(Companies());
+    AddCompanies(inst_, Companies());
     Start(d_);
   }
 
   void Start(Driver& d) {
-    inst_.Attach(d);
+    UseInstallation(d, inst_);
     d.Type("x");
     EXPECT_EQ(d.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
     d.ResetBells();
@@ -74,7 +74,7 @@ class SelectionTest : public ::testing::Test {
 
   bool SearchWindowShown() const { return d_.Row(9).find("LOCALIZACION DE EMPRESAS") != std::string::npos; }
 
-  TestInstallation inst_;
+  Installation inst_;
   Driver d_;
 };
 
@@ -134,7 +134,7 @@ TEST_F(SelectionTest, ACompanyLockedByAnotherWorkstationIsRefused) {
 
   ASSERT_EQ(Select("5{Enter}"), Outcome::kKeysRanOut);
   EXPECT_EQ(PromptLine(), std::string(kPrompt) + "(+) Alta  ¡ RESERVADA !") << d_.Dump();
-  EXPECT_EQ(inst_.CompanyField(5, "CARACTER"), "  ");
+  EXPECT_EQ(CompanyField(inst_, 5, "CARACTER"), "  ");
 
   ASSERT_TRUE(other.ctx().db.EMPRE.UnlockAll().ok());
   ASSERT_EQ(Select("5{Enter}"), Outcome::kKeysRanOut);
@@ -146,7 +146,7 @@ TEST_F(SelectionTest, ACompanyOpenedByAnotherWorkstationIsRefused) {
   Start(other);
   ASSERT_EQ(other.Run("15{Enter}", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
   ASSERT_EQ(other.Text(1, 4, 25), "Empresa    :   5 ABACO SA") << other.Dump();
-  ASSERT_EQ(inst_.CompanyField(5, "CARACTER"), "R ");
+  ASSERT_EQ(CompanyField(inst_, 5, "CARACTER"), "R ");
 
   ASSERT_EQ(Select("5{Enter}"), Outcome::kKeysRanOut);
   EXPECT_EQ(PromptLine(), std::string(kPrompt) + "(+) Alta  ¡ RESERVADA !");
@@ -162,7 +162,7 @@ TEST_F(SelectionTest, OpeningACompanyReservesItLoadsItAndShowsItOnRow1) {
   EXPECT_EQ(g.MPERINI, Date::FromYmd(2016, 7, 1));
   EXPECT_EQ(g.MPERFIN, Date::FromYmd(2017, 6, 30));
   EXPECT_EQ(g.MMENSAJE, "");
-  EXPECT_EQ(inst_.CompanyField(5, "CARACTER"), "R ");
+  EXPECT_EQ(CompanyField(inst_, 5, "CARACTER"), "R ");
   EXPECT_EQ(d_.Text(5, 17, 27), "[1] Datos de Identificación") << "the declaration menu";
 }
 

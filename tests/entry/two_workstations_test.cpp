@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/test_installation.h"
+#include "support/company_rows.h"
 #include "support/tmux_session.h"
 
 namespace talvera::testing {
@@ -44,15 +44,15 @@ void Quit(TmuxSession& tmux) {
 
 TEST(TwoWorkstationsTest, TheCompanyOneHasOpenIsRefusedToTheOtherUntilItLeaves) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  TestInstallation inst;
-  inst.AddCompanies({{5, "ABACO SA"}});
+  Installation inst;
+  AddCompanies(inst, {{5, "ABACO SA"}});
   TmuxSession first, second;
-  ASSERT_TRUE(first.Start(kProgram, 80, 25, inst.dir()));
-  ASSERT_TRUE(second.Start(kProgram, 80, 25, inst.dir()));
+  ASSERT_TRUE(first.Start(kProgram, 80, 25, inst.install_dir()));
+  ASSERT_TRUE(second.Start(kProgram, 80, 25, inst.install_dir()));
 
   OpenCompany(first, "[1] Datos de Identificaci");
   EXPECT_EQ(first.Rows().at(1).substr(0, 4 + kCompanyLine.size()), "    " + kCompanyLine);
-  EXPECT_EQ(inst.CompanyField(5, "CARACTER"), "R ");
+  EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "R ");
 
   OpenCompany(second, kReserved);
   EXPECT_EQ(second.Capture().find("Datos de Identificaci"), std::string::npos)
@@ -60,7 +60,7 @@ TEST(TwoWorkstationsTest, TheCompanyOneHasOpenIsRefusedToTheOtherUntilItLeaves) 
 
   ASSERT_TRUE(first.SendText("-"));
   ASSERT_TRUE(first.WaitFor("EMPRESA ?")) << first.Capture();
-  EXPECT_EQ(inst.CompanyField(5, "CARACTER"), "  ") << "released on leaving the menu";
+  EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "  ") << "released on leaving the menu";
 
   ASSERT_TRUE(second.SendText("5"));
   ASSERT_TRUE(second.SendKey("Enter"));
@@ -68,13 +68,13 @@ TEST(TwoWorkstationsTest, TheCompanyOneHasOpenIsRefusedToTheOtherUntilItLeaves) 
   ASSERT_TRUE(second.WaitFor("[1] Datos de Identificaci", TmuxSession::kDefaultWait, &pane))
       << pane;
   EXPECT_NE(pane.find(kCompanyLine), std::string::npos) << pane;
-  EXPECT_EQ(inst.CompanyField(5, "CARACTER"), "R ");
+  EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "R ");
 
   ASSERT_TRUE(second.SendText("-"));
   ASSERT_TRUE(second.WaitFor("EMPRESA ?")) << second.Capture();
   Quit(second);
   Quit(first);
-  EXPECT_EQ(inst.CompanyField(5, "CARACTER"), "  ");
+  EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "  ");
 }
 
 }  // namespace

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "platform/terminal.h"
-#include "support/test_installation.h"
+#include "support/company_rows.h"
 #include "support/tmux_session.h"
 
 namespace talvera {
 namespace {
 
-using testing::TestInstallation;
+using testing::Installation;
 using testing::TmuxSession;
 
 const std::string kProgram = TALVERA_PROGRAM;
@@ -48,7 +48,7 @@ class TerminalSmokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    dir_ = inst_.dir();
+    dir_ = inst_.install_dir();
   }
 
   // Starts an interactive shell with a known prompt and waits for it.
@@ -94,7 +94,7 @@ class TerminalSmokeTest : public ::testing::Test {
         << "main screen back, cursor shown";
   }
 
-  TestInstallation inst_;
+  Installation inst_;
   std::string dir_;
 };
 

@@ -9,7 +9,7 @@
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "support/driver.h"
-#include "support/test_installation.h"
+#include "support/company_rows.h"
 
 namespace talvera::testing {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 class MainMenuTest : public ::testing::Test {
  protected:
   MainMenuTest() {
-    inst_.Attach(d_);
+    UseInstallation(d_, inst_);
     d_.Type("x");
     EXPECT_EQ(d_.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
     d_.ResetBells();
@@ -39,7 +39,7 @@ class MainMenuTest : public ::testing::Test {
     return items;
   }
 
-  TestInstallation inst_;
+  Installation inst_;
   Driver d_;
 };
 
@@ -136,9 +136,9 @@ TEST_F(MainMenuTest, ExitPlusSaysGoodbyeAndClosesTheTables) {
 }
 
 TEST(RunProgramTest, RunsStartUpAndTheMenuToTheConfirmedExit) {
-  TestInstallation inst;
+  Installation inst;
   Driver d;
-  inst.Attach(d);
+  UseInstallation(d, inst);
   d.Type("x2-3-1--+");  // through every item and out
   int code = -1;
   ASSERT_EQ(d.Run([&](RunContext& c) { code = RunProgram(c); }), Outcome::kReturned) << d.Dump();

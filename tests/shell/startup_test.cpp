@@ -14,7 +14,7 @@
 #include "shell/run_context.h"
 #include "shell/settings_file.h"
 #include "support/driver.h"
-#include "support/test_installation.h"
+#include "support/company_rows.h"
 
 namespace talvera::testing {
 namespace {
@@ -47,12 +47,12 @@ class StartUpTest : public ::testing::Test {
  protected:
   // Runs start-up on `d` with `keys` typed.
   Outcome Start(Driver& d, const std::string& keys) {
-    inst_.Attach(d);
+    UseInstallation(d, inst_);
     d.Type(keys);
     return d.Run([](RunContext& c) { StartUp(c); });
   }
 
-  TestInstallation inst_;
+  Installation inst_;
 };
 
 TEST_F(StartUpTest, FirstStartShowsTheTitleAndMovesTheTablesIntoPlace) {
@@ -81,7 +81,7 @@ TEST_F(StartUpTest, FirstStartShowsTheTitleAndMovesTheTablesIntoPlace) {
 
 TEST_F(StartUpTest, SetsTheGlobalsOfTheRun) {
   Driver d;
-  inst_.Attach(d);
+  UseInstallation(d, inst_);
   d.ctx().g.MNUMERO = 12;
   d.ctx().g.MMENSAJE = "x";
   d.ctx().decl.A_ACTI1[3] = 5;
@@ -183,10 +183,10 @@ TEST_F(StartUpTest, TheOldPreviousYearDirectoryIsReplacedAndARecentOneKept) {
     std::string in, out;
   };
   for (const Case& c : {Case{"TALV07", "TALV15  "}, Case{"TALV14  ", "TALV14  "}}) {
-    TestInstallation inst;
+    Installation inst;
     WriteSettings(inst.File("SOCMEMOR.RES"), {Text("MMEMDIRANT", c.in)});
     Driver d;
-    inst.Attach(d);
+    UseInstallation(d, inst);
     d.Type("x");
     ASSERT_EQ(d.Run([](RunContext& ctx) { StartUp(ctx); }), Outcome::kReturned);
     EXPECT_EQ(d.ctx().mem.MMEMDIRANT, c.out);
@@ -195,7 +195,7 @@ TEST_F(StartUpTest, TheOldPreviousYearDirectoryIsReplacedAndARecentOneKept) {
 }
 
 TEST_F(StartUpTest, AMissingIndexIsRebuiltSilently) {
-  inst_.AddCompanies({{5, "ABACO SA"}, {2, "BETA SL"}});
+  AddCompanies(inst_, {{5, "ABACO SA"}, {2, "BETA SL"}});
   {
     Driver first;
     ASSERT_EQ(Start(first, "x"), Outcome::kReturned);
@@ -226,7 +226,7 @@ TEST_F(StartUpTest, ATableThatCannotBeOpenedIsReportedAndRetried) {
 
   // "R" again while the cause remains keeps the window; once fixed it opens.
   Driver d2;
-  inst_.Attach(d2);
+  UseInstallation(d2, inst_);
   d2.Type("r");
   d2.keys().Call([&] {
     ASSERT_TRUE(RenameFile(inst_.File("GUARDADO.RES"), inst_.File("SOCEMPRE.RES")).ok());
@@ -242,7 +242,7 @@ TEST_F(StartUpTest, ATableThatCannotBeOpenedIsReportedAndRetried) {
 TEST_F(StartUpTest, EndingTheProgramFromTheErrorWindowClosesTheTables) {
   ASSERT_TRUE(RemoveFile(inst_.File("SOCDATOS.RES")).ok());
   Driver d;
-  inst_.Attach(d);
+  UseInstallation(d, inst_);
   d.Type("S");
   int code = -1;
   ASSERT_EQ(d.Run([&](RunContext& c) { code = RunProgram(c); }), Outcome::kReturned);
