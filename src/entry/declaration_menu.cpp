@@ -92,7 +92,7 @@ void RunOption(RunContext& ctx, int option) {
 }  // namespace
 
 void F_SOCENTRA(RunContext& ctx) {
-  ctx.mem.MMEMLASER.assign(1, '-');  // (assign: avoids a false GCC 12 warning)
+  ctx.mem.MMEMLASER.assign(1, '-');  // the form viewers start in their non-laser layout
   if (ctx.g.MNUMERO == 999) {
     ENTRACAR(ctx);
     if (ctx.g.MNUMERO == 0) {

@@ -49,12 +49,11 @@ void AskCompanyNumber(RunContext& ctx) {
   for (Key key : kMenuKeys) ctx.con.Bind(key, F_SETMENU);
   SoundWarning(ctx);
   ShowMessage(ctx, std::string(kCompanyPrompt) + ctx.g.MMENSAJE);
-  F_GET(ctx, kMessageRow, 17, FieldRef(ctx.g.MNUMERO, "MNUMERO"), "999", {},
-        [](RunContext& c) {
-          if (c.g.MNUMERO > 0 && c.g.MNUMERO < 999) return true;
-          SoundWarning(c);
-          return false;
-        });
+  F_GET(ctx, kMessageRow, 17, FieldRef(ctx.g.MNUMERO, "MNUMERO"), "999", {}, [](RunContext& c) {
+    if (c.g.MNUMERO > 0 && c.g.MNUMERO < 999) return true;
+    SoundWarning(c);
+    return false;
+  });
   READ(ctx);
   for (Key key : kMenuKeys) ctx.con.Unbind(key);
   RestoreConfirm(ctx);

@@ -34,9 +34,18 @@ class CodeTable {
 
 // Positions of a person in the company (14 characters each).
 inline constexpr CodeTable<12> A_CARGO({
-    "ADMIN.UNICO   ", "ADMIN.SOLIDAR.", "ADMIN.MANCOMU.", "CONSEJ.DELEGA.",
-    "PRESID.CONSEJO", "VICEPRES.CONS.", "SECRETAR.CONS.", "VOCAL CONSEJO ",
-    "APODERADO     ", "AUDITOR       ", "SOLO SOCIO    ", "REPRESENTANTE ",
+    "ADMIN.UNICO   ",
+    "ADMIN.SOLIDAR.",
+    "ADMIN.MANCOMU.",
+    "CONSEJ.DELEGA.",
+    "PRESID.CONSEJO",
+    "VICEPRES.CONS.",
+    "SECRETAR.CONS.",
+    "VOCAL CONSEJO ",
+    "APODERADO     ",
+    "AUDITOR       ",
+    "SOLO SOCIO    ",
+    "REPRESENTANTE ",
 });
 
 // Tax regimes; element k + 1 names regime code k.
@@ -55,13 +64,18 @@ inline constexpr CodeTable<10> A_REGIM({
 
 // Kinds of fiscal transparency entity.
 inline constexpr CodeTable<5> A_TRANS({
-    "SOC.VALORES EXTRA.", "DESACTIVADA", "AGRUP.INT.ECO./UTE", "AGRUP.EUROPEA I.E.",
+    "SOC.VALORES EXTRA.",
+    "DESACTIVADA",
+    "AGRUP.INT.ECO./UTE",
+    "AGRUP.EUROPEA I.E.",
     "ENTIDAD ZEC       ",
 });
 
 // Kinds of cooperative.
 inline constexpr CodeTable<3> A_COOPE({
-    "COOP.PROTEGIDA    ", "COOP.ESPEC.PROTEG.", "RESTO COOPERATIVAS",
+    "COOP.PROTEGIDA    ",
+    "COOP.ESPEC.PROTEG.",
+    "RESTO COOPERATIVAS",
 });
 
 }  // namespace talvera

@@ -18,7 +18,8 @@ constexpr std::string_view kTitle = " ERROR DE FICHERO ";
 constexpr std::string_view kFileLabel = "Fichero : ";
 constexpr std::string_view kErrorLabel = "Problema: ";
 // "[R] Reintentar / [A] Abandonar / [S] Salir del programa"
-constexpr std::string_view kChoicesGiveUp = "[R] Reintentar / [A] Abandonar / [S] Salir del programa";
+constexpr std::string_view kChoicesGiveUp =
+    "[R] Reintentar / [A] Abandonar / [S] Salir del programa";
 constexpr std::string_view kChoicesNoGiveUp = "[R] Reintentar / [S] Salir del programa";
 
 enum class Choice { kRetry, kGiveUp, kExit };
@@ -29,7 +30,8 @@ std::string Phrase(const Status& status) {
     case Status::Code::kNotFound:
       return "No se encuentra el fichero";
     case Status::Code::kCorruption:
-      return "El fichero est\xA0 da\xA4" "ado";  // "El fichero está dañado"
+      return "El fichero est\xA0 da\xA4"
+             "ado";  // "El fichero está dañado"
     case Status::Code::kLocked:
       return "El fichero est\xA0 en uso en otro puesto";  // "está en uso"
     case Status::Code::kInvalidArgument:

@@ -96,9 +96,9 @@ void FirstKey(RunContext& ctx) {
 }  // namespace
 
 std::string NormalisedDirAnt(std::string_view value) {
-  static constexpr std::array<std::string_view, 11> kOld = {
-      "TALV10", "TALV09", "TALV08", "TALV07", "TALV06", "TALV05",
-      "TALV04", "TALV03", "TALV02", "TALV01", "TALV00"};
+  static constexpr std::array<std::string_view, 11> kOld = {"TALV10", "TALV09", "TALV08", "TALV07",
+                                                            "TALV06", "TALV05", "TALV04", "TALV03",
+                                                            "TALV02", "TALV01", "TALV00"};
   for (std::string_view old : kOld) {
     if (value.substr(0, old.size()) == old) return kPreviousYearDir;
   }

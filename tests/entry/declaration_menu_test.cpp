@@ -12,8 +12,8 @@
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/store.h"
-#include "support/driver.h"
 #include "support/company_rows.h"
+#include "support/driver.h"
 
 namespace talvera::testing {
 namespace {
@@ -120,10 +120,11 @@ TEST_F(DeclarationMenuTest, AFinishedDeclarationOpensTheForms) {
     c.estado = estado;
     AddCompanies(inst, {c});
     UseInstallation(d, inst);
-    ASSERT_EQ(d.Run("x14{Enter}8", [](RunContext& ctx) {
-      StartUp(ctx);
-      MainMenu(ctx);
-    }),
+    ASSERT_EQ(d.Run("x14{Enter}8",
+                    [](RunContext& ctx) {
+                      StartUp(ctx);
+                      MainMenu(ctx);
+                    }),
               Outcome::kKeysRanOut);
     EXPECT_EQ(d.Text(23, 4, 10), "¿ OPCION ?") << estado << d.Dump();
     EXPECT_EQ(d.Row(23).find("INACABADO"), std::string::npos);

@@ -1,20 +1,19 @@
 // Declarant selection: the company prompt (F_RENTA) reached from the main
 // menu, its messages, the reservation against other workstations, and the
 // name search window (F_LOCA).
-#include "entry/renta.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "entry/renta.h"
 #include "platform/codepage.h"
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/store.h"
-#include "support/driver.h"
 #include "support/company_rows.h"
+#include "support/driver.h"
 
 namespace talvera::testing {
 namespace {
@@ -29,9 +28,11 @@ std::vector<TestCompany> Companies() {
   abaco.perfin = Date::FromYmd(2017, 6, 30);
   TestCompany zeta{7, "ZETA SL"};
   zeta.caracter = "R ";
-  return {{12, "LIMA SL"},  {3, "CABRA SL"},  zeta,           {1, "ALFA SA"}, {9, "ABEDUL SL"},
-          abaco,            {11, "MANGO SA"}, {2, "ABETOS SL"}, {8, "NIDO SL"}, {4, "OCA SL"},
-          {10, "PERA SL"},  {6, "ROBLE SA"},  {13, "AZUL SL"}};
+  return {{12, "LIMA SL"},  {3, "CABRA SL"},  zeta,
+          {1, "ALFA SA"},   {9, "ABEDUL SL"}, abaco,
+          {11, "MANGO SA"}, {2, "ABETOS SL"}, {8, "NIDO SL"},
+          {4, "OCA SL"},    {10, "PERA SL"},  {6, "ROBLE SA"},
+          {13, "AZUL SL"}};
 }
 
 // A started workstation of an installation with the companies above.
@@ -72,7 +73,9 @@ class SelectionTest : public ::testing::Test {
     return rows;
   }
 
-  bool SearchWindowShown() const { return d_.Row(9).find("LOCALIZACION DE EMPRESAS") != std::string::npos; }
+  bool SearchWindowShown() const {
+    return d_.Row(9).find("LOCALIZACION DE EMPRESAS") != std::string::npos;
+  }
 
   Installation inst_;
   Driver d_;
@@ -172,8 +175,8 @@ TEST_F(SelectionTest, TheSearchListsNamesBeginningWithTheTextInNumberOrder) {
   EXPECT_EQ(d_.Text(11, 43, 25), "PRIMEROS DIGITOS A BUSCAR");
   EXPECT_EQ(d_.Text(12, 36, 14), "Número Nombre ");
   EXPECT_EQ(d_.Text(13, 43, 3), "AB ");
-  EXPECT_EQ(ListRows(), (std::vector<std::string>{"   2  ABETOS SL", "   5  ABACO SA", "   9  ABEDUL SL",
-                                                  "", "", ""}))
+  EXPECT_EQ(ListRows(), (std::vector<std::string>{"   2  ABETOS SL", "   5  ABACO SA",
+                                                  "   9  ABEDUL SL", "", "", ""}))
       << "CABRA holds AB but does not begin with it";
   EXPECT_EQ(d_.Text(15, 37, 4), "   2") << "mask 9999 at column 37";
   EXPECT_EQ(PromptLine(), std::string(kPrompt) + "(+) Alta") << "the hint is back";
@@ -194,9 +197,9 @@ TEST_F(SelectionTest, ChoosingANumberClosesTheWindowFirst) {
 
 TEST_F(SelectionTest, NothingTypedListsEveryCompanyFiveAtATime) {
   ASSERT_EQ(Select(".{Enter}"), Outcome::kKeysRanOut);
-  EXPECT_EQ(ListRows(), (std::vector<std::string>{"   1  ALFA SA", "   2  ABETOS SL", "   3  CABRA SL",
-                                                  "   4  OCA SL", "   5  ABACO SA",
-                                                  "      ¿ CONTINUAR ? [ ]  [-] Salir"}))
+  EXPECT_EQ(ListRows(), (std::vector<std::string>{
+                            "   1  ALFA SA", "   2  ABETOS SL", "   3  CABRA SL", "   4  OCA SL",
+                            "   5  ABACO SA", "      ¿ CONTINUAR ? [ ]  [-] Salir"}))
       << d_.Dump();
   EXPECT_EQ(d_.Cursor(), (Pos{21, 58}));
 
@@ -205,16 +208,17 @@ TEST_F(SelectionTest, NothingTypedListsEveryCompanyFiveAtATime) {
   EXPECT_EQ(ListRows()[4], "  10  PERA SL");
 
   ASSERT_EQ(Select(".{Enter}{Enter} "), Outcome::kKeysRanOut);
-  EXPECT_EQ(ListRows(), (std::vector<std::string>{"  11  MANGO SA", "  12  LIMA SL", "  13  AZUL SL", "",
-                                                  "", ""}))
+  EXPECT_EQ(ListRows(), (std::vector<std::string>{"  11  MANGO SA", "  12  LIMA SL",
+                                                  "  13  AZUL SL", "", "", ""}))
       << "a typed blank goes on too; the rows below the last are blanked";
   EXPECT_EQ(d_.Cursor().row, 23) << "back at the company prompt";
 }
 
 TEST_F(SelectionTest, MinusEndsTheListWhereItIs) {
   ASSERT_EQ(Select(".{Enter}-"), Outcome::kKeysRanOut);
-  EXPECT_EQ(ListRows(), (std::vector<std::string>{"   1  ALFA SA", "   2  ABETOS SL", "   3  CABRA SL",
-                                                  "   4  OCA SL", "   5  ABACO SA", ""}));
+  EXPECT_EQ(ListRows(),
+            (std::vector<std::string>{"   1  ALFA SA", "   2  ABETOS SL", "   3  CABRA SL",
+                                      "   4  OCA SL", "   5  ABACO SA", ""}));
   EXPECT_EQ(d_.Cursor().row, 23);
 }
 
@@ -238,11 +242,15 @@ TEST_F(SelectionTest, NoMatchSaysThereAreNoCompanies) {
   EXPECT_EQ(ListRows(),
             (std::vector<std::string>{"      ¡ NO HAY EMPRESAS !", "", "", "", "", ""}));
   EXPECT_TRUE(SearchWindowShown());
-  EXPECT_EQ(d_.Text(20, 35, 45), "║" + std::string() + [] {
-    std::string line;
-    for (int i = 0; i < 43; ++i) line += "═";
-    return line;
-  }() + "║") << "blanking the list keeps the frame of the message band";
+  EXPECT_EQ(
+      d_.Text(20, 35, 45), "║" + std::string() +
+                               [] {
+                                 std::string line;
+                                 for (int i = 0; i < 43; ++i) line += "═";
+                                 return line;
+                               }() +
+                               "║")
+      << "blanking the list keeps the frame of the message band";
 }
 
 TEST_F(SelectionTest, EscInTheSearchWindowClosesIt) {

@@ -123,10 +123,10 @@ TEST_F(TerminalSmokeTest, ShouldShowTheTitleAndTheMenuAndGiveTheShellBackOnExit)
   rows = tmux.Rows();
   EXPECT_EQ(rows[3], FrameRow(Repeat(kShade, 28) + " MENU DE TALVERA-16 " + Repeat(kShade, 30)))
       << "title centred on the shaded band";
-  EXPECT_EQ(rows[8], FrameRow(std::string(16, ' ') + "[1] Preparar Declaraciones" +
-                              std::string(36, ' ')));
-  EXPECT_EQ(rows[12].substr(0, 3 + 16 + 29), kSide + std::string(16, ' ') +
-                                                 "[3] Mantenimiento de Ficheros");
+  EXPECT_EQ(rows[8],
+            FrameRow(std::string(16, ' ') + "[1] Preparar Declaraciones" + std::string(36, ' ')));
+  EXPECT_EQ(rows[12].substr(0, 3 + 16 + 29),
+            kSide + std::string(16, ' ') + "[3] Mantenimiento de Ficheros");
   EXPECT_EQ(rows[23], FrameRow("   \xc2\xbf OPCION ?   [ ]  [-] Salir" + std::string(48, ' ')));
   EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}"), "1 1 18,23")
       << "alternate screen, cursor in the answer field";
@@ -160,9 +160,9 @@ TEST_F(TerminalSmokeTest, ShouldEndFromTheErrorWindowGivingTheShellBack) {
   EXPECT_NE(pane.find("SOCEMPRE.DBF"), std::string::npos) << pane;
   EXPECT_NE(pane.find("PROCESANDO . . ."), std::string::npos) << pane;
   ASSERT_TRUE(tmux.SendText("s"));
-  ASSERT_TRUE(tmux.WaitUntil(
-      [](const std::string& p) { return p.find("ERROR DE FICHERO") == std::string::npos; }))
-      << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitUntil([](const std::string& p) {
+    return p.find("ERROR DE FICHERO") == std::string::npos;
+  })) << tmux.Capture();
   ExpectShellBackUnchanged(tmux);
   EXPECT_TRUE(tmux.WaitFor("rc=1")) << tmux.Capture();
   EXPECT_EQ(tmux.Capture().find("Salida de"), std::string::npos) << "no farewell";

@@ -8,8 +8,8 @@
 
 #include "shell/run_context.h"
 #include "shell/startup.h"
-#include "support/driver.h"
 #include "support/company_rows.h"
+#include "support/driver.h"
 
 namespace talvera::testing {
 namespace {
@@ -47,9 +47,9 @@ TEST_F(MainMenuTest, ShowsTheThreeItemsAndAsksForAnOption) {
   ASSERT_EQ(Menu(""), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(3, 29, 20), " MENU DE TALVERA-16 ") << d_.Dump();
   EXPECT_EQ(d_.Text(3, 28, 1), "░");
-  EXPECT_EQ(Items(), (std::vector<std::string>{"[1] Preparar Declaraciones",
-                                               "[2] Listados Informativos",
-                                               "[3] Mantenimiento de Ficheros", ""}));
+  EXPECT_EQ(Items(),
+            (std::vector<std::string>{"[1] Preparar Declaraciones", "[2] Listados Informativos",
+                                      "[3] Mantenimiento de Ficheros", ""}));
   EXPECT_EQ(d_.Text(23, 4, 27), "¿ OPCION ?   [ ]  [-] Salir");
   EXPECT_EQ(d_.Cursor(), (Pos{23, 18}));
 }
@@ -64,10 +64,10 @@ TEST_F(MainMenuTest, RefusesAnyOtherKey) {
 TEST_F(MainMenuTest, ListingsSubMenuRunsItsItemAndReturnsToItself) {
   ASSERT_EQ(Menu("2"), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(3, 26, 27), " 2.- LISTADOS INFORMATIVOS ") << d_.Dump();
-  EXPECT_EQ(Items(), (std::vector<std::string>{"[1] De Declaraciones Inacabadas",
-                                               "[2] De Declaraciones Pendientes de Imprimir",
-                                               "[3] De Declaraciones Impresas",
-                                               "[4] Total de Declarantes"}));
+  EXPECT_EQ(Items(),
+            (std::vector<std::string>{
+                "[1] De Declaraciones Inacabadas", "[2] De Declaraciones Pendientes de Imprimir",
+                "[3] De Declaraciones Impresas", "[4] Total de Declarantes"}));
   EXPECT_EQ(d_.ctx().db.current, Area::kEmpre);
 
   ASSERT_EQ(Menu("23"), Outcome::kKeysRanOut);
@@ -81,9 +81,9 @@ TEST_F(MainMenuTest, ListingsSubMenuRunsItsItemAndReturnsToItself) {
 TEST_F(MainMenuTest, MaintenanceSubMenuRunsItsItemAndReturnsToItself) {
   ASSERT_EQ(Menu("3"), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(3, 24, 31), " 3.- MANTENIMIENTO DE FICHEROS ") << d_.Dump();
-  EXPECT_EQ(Items(), (std::vector<std::string>{"[1] Restaurar Indices",
-                                               "[2] Eliminar una Declaración",
-                                               "[3] Configuraciones", "[4] Traspaso desde 2015"}));
+  EXPECT_EQ(Items(),
+            (std::vector<std::string>{"[1] Restaurar Indices", "[2] Eliminar una Declaración",
+                                      "[3] Configuraciones", "[4] Traspaso desde 2015"}));
   ASSERT_EQ(Menu("34"), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(3, 24, 31), " 3.- MANTENIMIENTO DE FICHEROS ");
   ASSERT_EQ(Menu("3-"), Outcome::kKeysRanOut);

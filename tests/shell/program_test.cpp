@@ -17,8 +17,8 @@ TEST(ProgramTest, WithoutATerminalSaysSoAndTouchesNothing) {
   Installation inst;
   // A new session has no controlling terminal to take over.
   const std::string command = "cd '" + inst.install_dir() + "' && setsid -w " + TALVERA_PROGRAM +
-                              " < /dev/null > '" + inst.drive_dir() + "/out' 2> '" + inst.drive_dir() +
-                              "/err'";
+                              " < /dev/null > '" + inst.drive_dir() + "/out' 2> '" +
+                              inst.drive_dir() + "/err'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -52,12 +52,17 @@ std::string TextIn(const std::string& bytes, const std::string& name) {
 
 // Last year's settings as a previous installation would have left them.
 std::vector<MemVar> PreviousYear() {
-  return {Text("MMEMCONFIR", "+"),          Text("MMEMCOLOR", "-"),
-          Text("MMEMAVISO", ""),            Number("MMEMCURSOR", 3, 1),
-          Number("MMEMPAGINA", 70, 2),      Text("MMEMDIRANT", "TALV14  "),
+  return {Text("MMEMCONFIR", "+"),
+          Text("MMEMCOLOR", "-"),
+          Text("MMEMAVISO", ""),
+          Number("MMEMCURSOR", 3, 1),
+          Number("MMEMPAGINA", 70, 2),
+          Text("MMEMDIRANT", "TALV14  "),
           Text("MMEMDISTRI", "GESTORIA PEREZ" + std::string(24, ' ')),
-          Text("MMEMLIMI2", "-"),           Text("MMEMEUROS", "-"),
-          Text("MMEMVALEN", "+"),           Text("MMEMPRENOM", "ASESORES SL" + std::string(29, ' ')),
+          Text("MMEMLIMI2", "-"),
+          Text("MMEMEUROS", "-"),
+          Text("MMEMVALEN", "+"),
+          Text("MMEMPRENOM", "ASESORES SL" + std::string(29, ' ')),
           Text("MMEMCIRCU1", "UNA VARIABLE QUE ESTE PROGRAMA NO USA")};
 }
 
@@ -217,10 +222,12 @@ TEST(NormalisedDirAntTest, OnlyTheElevenOldDirectoriesBecomeTalv15) {
     std::string in, out;
   };
   const Case cases[] = {
-      {"TALV07", "TALV15  "},   {"TALV07  ", "TALV15  "}, {"TALV00  ", "TALV15  "},
-      {"TALV10XY", "TALV15  "}, {"TALV14  ", "TALV14  "}, {"TALV11  ", "TALV11  "},
-      {"TALV15  ", "TALV15  "}, {"talv07  ", "talv07  "}, {"TALV0", "TALV0"},
-      {"", ""},                 {"C:TALV07", "C:TALV07"},
+      {"TALV07", "TALV15  "},   {"TALV07  ", "TALV15  "},
+      {"TALV00  ", "TALV15  "}, {"TALV10XY", "TALV15  "},
+      {"TALV14  ", "TALV14  "}, {"TALV11  ", "TALV11  "},
+      {"TALV15  ", "TALV15  "}, {"talv07  ", "talv07  "},
+      {"TALV0", "TALV0"},       {"", ""},
+      {"C:TALV07", "C:TALV07"},
   };
   for (const Case& c : cases) EXPECT_EQ(NormalisedDirAnt(c.in), c.out) << "[" << c.in << "]";
 }

@@ -13,8 +13,8 @@
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/settings_file.h"
-#include "support/driver.h"
 #include "support/company_rows.h"
+#include "support/driver.h"
 
 namespace talvera::testing {
 namespace {
@@ -85,23 +85,22 @@ TEST_F(StartUpTest, SetsTheGlobalsOfTheRun) {
   d.ctx().g.MNUMERO = 12;
   d.ctx().g.MMENSAJE = "x";
   d.ctx().decl.A_ACTI1[3] = 5;
-  WriteSettings(inst_.File("SOCMEMOR.RES"),
-                {[] {
-                   MemVar v;
-                   v.name = "MMEMPAGINA";
-                   v.type = MemVar::Type::kNumeric;
-                   v.number = 72;
-                   v.width = 2;
-                   return v;
-                 }(),
-                 [] {
-                   MemVar v;
-                   v.name = "MMEMCURSOR";
-                   v.type = MemVar::Type::kNumeric;
-                   v.number = 3;
-                   v.width = 1;
-                   return v;
-                 }()});
+  WriteSettings(inst_.File("SOCMEMOR.RES"), {[] {
+                                               MemVar v;
+                                               v.name = "MMEMPAGINA";
+                                               v.type = MemVar::Type::kNumeric;
+                                               v.number = 72;
+                                               v.width = 2;
+                                               return v;
+                                             }(),
+                                             [] {
+                                               MemVar v;
+                                               v.name = "MMEMCURSOR";
+                                               v.type = MemVar::Type::kNumeric;
+                                               v.number = 3;
+                                               v.width = 1;
+                                               return v;
+                                             }()});
   d.Type("x");
   ASSERT_EQ(d.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
   const Globals& g = d.ctx().g;
