@@ -37,6 +37,7 @@
 #ifndef TALVERA_STORE_SECTIONS_H_
 #define TALVERA_STORE_SECTIONS_H_
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -100,7 +101,8 @@ ValueSpan Slice(Amounts<N>& a, int from, int count, int first_value = 1) {
 }
 template <size_t N>
 ConstValueSpan Slice(const Amounts<N>& a, int from, int count, int first_value = 1) {
-  return {&a[from], count, first_value};
+  assert(from >= 1 && count >= 0 && from + count - 1 <= static_cast<int>(N));
+  return {a.data() + (from - 1), count, first_value};
 }
 // Element n alone as value n.
 template <size_t N>
@@ -109,7 +111,8 @@ ValueSpan Value(Amounts<N>& a, int n) {
 }
 template <size_t N>
 ConstValueSpan Value(const Amounts<N>& a, int n) {
-  return {&a[n], 1, n};
+  assert(n >= 1 && n <= static_cast<int>(N));
+  return {a.data() + (n - 1), 1, n};
 }
 
 // Loads a numeric section: every span is first set to zeros; then row k of
