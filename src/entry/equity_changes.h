@@ -1,13 +1,58 @@
-// Statement of changes in equity: the pages of section "EC".
+// Statement of changes in equity: the eight pages of section "EC".
+//
+// ACAMBI holds 220 amounts: for half h (1: the year before the previous one
+// closed into the previous year, 2: the previous year into the current
+// one), component k (1 to 11, the columns of equity) and movement row r (1
+// to 10) the element r + 10 (k - 1) + 110 (h - 1).  The components are
+// shown in four blocks of three columns (36, 51, 66); block 4 holds
+// components 10 and 11 and, at column 66, the total of each row over all
+// eleven components.  Each block is shown first for its first half and
+// then, keeping the text, for its second.  The section is stored as four
+// rows: ACAMBI 1-60, 61-110, 111-170 and 171-220.
 #ifndef TALVERA_ENTRY_EQUITY_CHANGES_H_
 #define TALVERA_ENTRY_EQUITY_CHANGES_H_
+
+#include <string_view>
+
+#include "store/declaration.h"
 
 namespace talvera {
 
 struct RunContext;
 
-// Runs the changes-in-equity pages of the open company.
+// The statement's amounts.
+using ChangesInEquity = Amounts<220>;
+
+// The index in ACAMBI of movement row `row` of component `component` in
+// half `half`.
+inline int CambiIndex(int half, int component, int row) {
+  return row + 10 * (component - 1) + 110 * (half - 1);
+}
+
+// Loads ACAMBI from the "EC" rows of the open company (zeros when the
+// section is missing), runs the pages (1,1), (1,2) ... (4,2), stopping at
+// the first page abandoned or discarded, and saves the four rows, marking
+// the declaration as changed, when some page was accepted with edits.
 void ENTRACAM(RunContext& ctx);
+
+// One page: block 1 to 4, half 1 or 2; `key` ("EC" for the first page, "NO"
+// for the other first halves) is drawn for a first half, while a second
+// half keeps the text on screen and writes its page digit at row 3, column
+// 59.  The page edits a copy of ACAMBI that replaces it when the page is
+// accepted with edits.  An accepted first half (edited or not) carries the
+// closing balances of the block's components into row 1 of the second
+// half.  False when abandoned or discarded.
+bool F_CAMB(RunContext& ctx, ChangesInEquity& ACAMBI, std::string_view key, int block, int half);
+
+// The recomputation after leaving the field on screen row `row` (0: none)
+// in column `column` (1 to 3) of a page, from the amounts `values`: redraws
+// in the title colour row 10 (Σ rows 1-3) after rows 7-9, row 12 (Σ rows
+// 5-6) after rows 13-14, row 15 (Σ rows 7-9) after rows 16-18, every one
+// of them for row 0, and always row 20 (Σ rows 1-10).  In block 4 the
+// totals column 66 (column 3) is redrawn by every call: the ten row totals
+// and its computed lines by the same rule.  Leaves the normal colour;
+// always true.
+bool F_CAMB1(RunContext& ctx, ChangesInEquity& values, int block, int column, int half, int row);
 
 }  // namespace talvera
 
