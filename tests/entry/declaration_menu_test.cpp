@@ -85,9 +85,12 @@ TEST_F(DeclarationMenuTest, ShowsTheCompanyAndTheNineOptions) {
 
 TEST_F(DeclarationMenuTest, OptionsOneToSevenComeBackToTheMenu) {
   SetUpCompany("  ", "  ", "  ");
-  ASSERT_EQ(Menu("1234567"), Outcome::kKeysRanOut);
+  // The amount screens of options 2, 3 and 4 show their first page and are
+  // left with "-" at its review prompt.
+  ASSERT_EQ(Menu("12-3-4-567"), Outcome::kKeysRanOut);
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
-  EXPECT_EQ(d_.Bells(), 1 + 1 + 8) << "main menu, company prompt, the menu eight times";
+  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 3)
+      << "main menu, company prompt, the menu eight times, three review prompts";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 4);
   EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "R ") << "still reserved";
 }
