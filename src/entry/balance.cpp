@@ -94,8 +94,9 @@ void ShowResultOfTheYear(RunContext& ctx) {
   ctx.con.SetColour(Scheme::kTitle);
 }
 
-// Steps 1 to 6 of a page: text, the other side's totals, the result of the
-// year, the working copies and every computed line.
+// Steps 1 to 6 of a page: text, the result of the year, the other side's
+// totals (row 20, drawn by F_BALA1), the working copies and every computed
+// line.
 void DrawPage(RunContext& ctx, std::string_view key, int page, PageWork& w) {
   Declaration& d = ctx.decl;
   F_TITULO(ctx, key);
@@ -107,7 +108,6 @@ void DrawPage(RunContext& ctx, std::string_view key, int page, PageWork& w) {
   if (page == kResultPage) ShowResultOfTheYear(ctx);
   for (int column : {1, 2}) {
     const double total = SumAll(w.other.year(column));
-    SayAmount(ctx, kOtherSideRow, AmountColumn(column), total);
     w.start[column - 1] = AssetsPage(page) ? -total : total;
     CopyAmounts(w.side.year(column), w.prov(column));
   }
@@ -152,6 +152,9 @@ bool F_BALA(RunContext& ctx, std::string_view key, int page) {
 bool F_BALA1(RunContext& ctx, int page, int column, double start, int line, AmountsRef prov) {
   ctx.con.SetColour(Scheme::kTitle);
   DrawComputedLines(ctx, Pages()[page - 1], column, prov, line);
+  // The other side's total cannot change on this page; it is drawn again
+  // with the page's own totals so that rows 19 to 21 always agree.
+  SayAmount(ctx, kOtherSideRow, AmountColumn(column), AssetsPage(page) ? 0.0 - start : start);
   const double total = SumAll(prov);
   SayAmount(ctx, kDifferenceRow, AmountColumn(column),
             AssetsPage(page) ? start + total : start - total);

@@ -36,11 +36,11 @@ bool F_BALA(RunContext& ctx, std::string_view key, int page);
 // The recomputation after leaving the field of `line` in year column
 // `column` (1 or 2) of `page`; `line` 0 redraws everything.  In the title
 // colour it redraws the computed lines whose range holds the line, row 6
-// (and row 10 on page 2), row 19 (the sum of the working copy `prov`) and
-// row 21: `start` + row 19 on pages 1 to 3, where `start` is the negative
-// equity and liabilities total, `start` - row 19 on pages 4 to 7, where it
-// is the assets total.  Leaves the normal colour; always true (it is the
-// validation of every amount field).
+// (and row 10 on page 2), row 19 (the sum of the working copy `prov`), row
+// 20 (the other side's total, taken from `start`) and row 21: `start` + row
+// 19 on pages 1 to 3, where `start` is the negative equity and liabilities
+// total, `start` - row 19 on pages 4 to 7, where it is the assets total.  Leaves the normal colour;
+// always true (it is the validation of every amount field).
 bool F_BALA1(RunContext& ctx, int page, int column, double start, int line, AmountsRef prov);
 
 }  // namespace talvera

@@ -33,9 +33,9 @@ struct EquitySum {
   bool always = false;
 };
 constexpr std::array<EquitySum, 4> kSums = {{
-    {10, 1, 3},          // adjusted opening balance
-    {12, 5, 6},          // operations with partners (capital)
-    {15, 7, 9},          // other operations with partners
+    {10, 1, 3},         // adjusted opening balance
+    {12, 5, 6},         // operations with partners (capital)
+    {15, 7, 9},         // other operations with partners
     {20, 1, 10, true},  // closing balance
 }};
 
@@ -92,8 +92,7 @@ double ColumnSum(ChangesInEquity& a, int block, int column, int half, int from, 
 
 // The computed lines of one column after leaving movement row `movement`
 // (0: all of them).
-void DrawSums(RunContext& ctx, ChangesInEquity& a, int block, int column, int half,
-              int movement) {
+void DrawSums(RunContext& ctx, ChangesInEquity& a, int block, int column, int half, int movement) {
   for (const EquitySum& s : kSums) {
     if (movement != 0 && !s.always && (movement < s.from || movement > s.to)) continue;
     SayAmount(ctx, s.row, kColumn[column], ColumnSum(a, block, column, half, s.from, s.to));
@@ -108,8 +107,7 @@ void DrawRowTotals(RunContext& ctx, ChangesInEquity& a, int half) {
 
 // Step 1 and 2 of a page: its text (or page digit) and labels, then the
 // computed lines of the three columns.
-void DrawPage(RunContext& ctx, ChangesInEquity& values, std::string_view key, int block,
-              int half) {
+void DrawPage(RunContext& ctx, ChangesInEquity& values, std::string_view key, int block, int half) {
   if (half == 1) {
     F_TITULO(ctx, key);
     ctx.con.SetColour(Scheme::kTitle);

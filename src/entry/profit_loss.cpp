@@ -79,9 +79,9 @@ void TakeResult(Amounts<kLines>& resu, Amounts<32>& pasi, Amounts<13>& dist) {
 void SaveAccount(RunContext& ctx) {
   Declaration& d = ctx.decl;
   WriteNumericSection(ctx, "B ", {{}, {Value(d.A_PASI1, 10)}, {}, {Value(d.A_PASI2, 10)}});
-  SaveNumericSection(ctx, "PE",
-                     {{Values(d.A_RESU1), Values(d.A_DIST1, 51)},
-                      {Values(d.A_RESU2), Values(d.A_DIST2, 51)}});
+  SaveNumericSection(
+      ctx, "PE",
+      {{Values(d.A_RESU1), Values(d.A_DIST1, 51)}, {Values(d.A_RESU2), Values(d.A_DIST2, 51)}});
 }
 
 }  // namespace

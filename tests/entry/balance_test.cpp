@@ -56,8 +56,9 @@ class BalanceTest : public ::testing::Test {
   // Current year assets 1-8 are 10, 20 ... 80 and line 12 is 120; previous
   // year asset 1 is 1; equity line 1 is 100 (current) and 2 (previous).
   void StoreSample() {
-    StoreBalance({{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}, {6, 60}, {7, 70}, {8, 80}, {12, 120}},
-                 {{1, 100}}, {{1, 1}}, {{1, 2}});
+    StoreBalance(
+        {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}, {6, 60}, {7, 70}, {8, 80}, {12, 120}},
+        {{1, 100}}, {{1, 1}}, {{1, 2}});
   }
 
   std::vector<DatosRow> Stored(const char* code = "B ") { return DatosRows(inst_, 7, code); }
@@ -89,7 +90,8 @@ TEST_F(BalanceTest, TypingAnAssetUpdatesItsSubtotalsAndTheTotalsOfItsColumnOnly)
   EXPECT_EQ(text(12, 49), "     1,060.00");  // Σ[5..6]
   EXPECT_EQ(text(19, 49), "     1,430.00");  // every asset
   EXPECT_EQ(text(21, 49), "     1,330.00");  // minus equity and liabilities 100
-  for (int row : {7, 15, 20}) EXPECT_EQ(text(row, 49), kMarker) << "row " << row;
+  EXPECT_EQ(text(20, 49), "       100.00");  // the other side, drawn again
+  for (int row : {7, 15}) EXPECT_EQ(text(row, 49), kMarker) << "row " << row;
   for (int row : {6, 7, 12, 15, 19, 20, 21}) EXPECT_EQ(text(row, 65), kMarker) << "row " << row;
 
   const std::vector<DatosRow> rows = Stored();
@@ -107,8 +109,8 @@ TEST_F(BalanceTest, TypingAnAssetUpdatesItsSubtotalsAndTheTotalsOfItsColumnOnly)
 }
 
 // Leaving one field redraws exactly the page's computed lines whose range
-// holds the field's line, row 6 (and row 10 on page 2), rows 19 and 21 of
-// that column; row 20, the other side, is never redrawn.
+// holds the field's line, row 6 (and row 10 on page 2) and rows 19 to 21 of
+// that column.
 TEST_F(BalanceTest, LeavingAFieldRedrawsExactlyTheLinesItFeeds) {
   struct Case {
     int page;
@@ -118,16 +120,16 @@ TEST_F(BalanceTest, LeavingAFieldRedrawsExactlyTheLinesItFeeds) {
     std::vector<int> redrawn;
   };
   const Case cases[] = {
-      {1, 5, 1, {6, 7, 12, 15, 19, 20, 21}, {6, 12, 19, 21}},  // line 5
-      {1, 5, 2, {6, 7, 12, 15, 19, 20, 21}, {6, 12, 19, 21}},
-      {1, 1, 1, {6, 7, 12, 15, 19, 20, 21}, {6, 7, 19, 21}},   // line 1
-      {2, 3, 1, {6, 10, 12, 13, 19, 20, 21}, {6, 10, 19, 21}},  // line 11, inventories
-      {2, 4, 2, {6, 10, 12, 13, 19, 20, 21}, {6, 10, 12, 13, 19, 21}},  // line 12
-      {3, 3, 1, {6, 7, 10, 19, 20, 21}, {6, 10, 19, 21}},       // line 18
-      {4, 5, 1, {6, 7, 8, 12, 19, 20, 21}, {6, 7, 12, 19, 21}},  // line 5
-      {5, 6, 2, {6, 7, 19, 20, 21}, {6, 19, 21}},               // line 13, outside own funds
-      {6, 1, 1, {6, 8, 19, 20, 21}, {6, 19, 21}},               // line 14
-      {7, 7, 1, {6, 8, 13, 19, 20, 21}, {6, 13, 19, 21}},       // line 29
+      {1, 5, 1, {6, 7, 12, 15, 19, 20, 21}, {6, 12, 19, 20, 21}},  // line 5
+      {1, 5, 2, {6, 7, 12, 15, 19, 20, 21}, {6, 12, 19, 20, 21}},
+      {1, 1, 1, {6, 7, 12, 15, 19, 20, 21}, {6, 7, 19, 20, 21}},            // line 1
+      {2, 3, 1, {6, 10, 12, 13, 19, 20, 21}, {6, 10, 19, 20, 21}},          // line 11, inventories
+      {2, 4, 2, {6, 10, 12, 13, 19, 20, 21}, {6, 10, 12, 13, 19, 20, 21}},  // line 12
+      {3, 3, 1, {6, 7, 10, 19, 20, 21}, {6, 10, 19, 20, 21}},               // line 18
+      {4, 5, 1, {6, 7, 8, 12, 19, 20, 21}, {6, 7, 12, 19, 20, 21}},         // line 5
+      {5, 6, 2, {6, 7, 19, 20, 21}, {6, 19, 20, 21}},          // line 13, outside own funds
+      {6, 1, 1, {6, 8, 19, 20, 21}, {6, 19, 20, 21}},          // line 14
+      {7, 7, 1, {6, 8, 13, 19, 20, 21}, {6, 13, 19, 20, 21}},  // line 29
   };
   for (const Case& c : cases) {
     Installation inst;

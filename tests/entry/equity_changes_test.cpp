@@ -145,10 +145,10 @@ TEST_F(EquityChangesTest, TheComputedLinesSumTheirMovementRows) {
     for (int row : {10, 12, 15, 20}) shown[row] = ws_.Text(row, 36, 13);
   });
   ASSERT_EQ(Run(""), Outcome::kKeysRanOut);
-  EXPECT_EQ(shown[10], "         7.00");    // rows 1-3
-  EXPECT_EQ(shown[12], "        48.00");    // rows 5-6
-  EXPECT_EQ(shown[15], "       448.00");    // rows 7-9
-  EXPECT_EQ(shown[20], "     1,023.00");    // rows 1-10
+  EXPECT_EQ(shown[10], "         7.00");  // rows 1-3
+  EXPECT_EQ(shown[12], "        48.00");  // rows 5-6
+  EXPECT_EQ(shown[15], "       448.00");  // rows 7-9
+  EXPECT_EQ(shown[20], "     1,023.00");  // rows 1-10
 }
 
 TEST_F(EquityChangesTest, AcceptingAFirstHalfCarriesItsClosingBalancesWithoutStoringThem) {
@@ -183,7 +183,7 @@ TEST_F(EquityChangesTest, AnEditOnALaterPageStoresTheCarriedBalancesToo) {
     if (i == CambiIndex(1, 1, 4)) expected = 50;
     if (i == CambiIndex(2, 1, 1)) expected = 150;  // carried from (1,1)
     if (i == CambiIndex(1, 4, 1)) expected = 40;
-    if (i == CambiIndex(2, 4, 1)) expected = 40;   // carried from (2,1)
+    if (i == CambiIndex(2, 4, 1)) expected = 40;  // carried from (2,1)
     EXPECT_EQ(stored[i], expected) << "ACAMBI " << i;
   }
   EXPECT_EQ(State(), "  |  |  ");
@@ -191,7 +191,9 @@ TEST_F(EquityChangesTest, AnEditOnALaterPageStoresTheCarriedBalancesToo) {
 
 TEST_F(EquityChangesTest, InBlockFourTypingAComponentChangesTheTotalsColumnAtOnce) {
   // Row 1 of the first half: components 1, 5 and 11 hold 100, 20 and 3.
-  StoreChanges({{CambiIndex(1, 1, 1), 100}, {CambiIndex(1, 5, 1), 20}, {CambiIndex(1, 11, 1), 3},
+  StoreChanges({{CambiIndex(1, 1, 1), 100},
+                {CambiIndex(1, 5, 1), 20},
+                {CambiIndex(1, 11, 1), 3},
                 {CambiIndex(1, 2, 8), 9}});
   std::map<int, std::string> before, after;
   auto capture = [&](std::map<int, std::string>* out) {

@@ -80,22 +80,18 @@ TEST_F(ProfitLossTest, EscOnPageTwoAfterAnEditOnPageOneSavesTheAccountAndItsResu
 
   const std::vector<DatosRow> pe = Stored("PE");
   ASSERT_EQ(pe.size(), 2u);
+  // Every other value is 0.  Element 12: 1,200 + 100 - (30 - 10); 450 + 50.
+  const std::map<int, double> current = {{1, 1500},       {4, -300},     {Dist(1), 1200},
+                                         {Dist(2), 100},  {Dist(4), 30}, {Dist(5), -10},
+                                         {Dist(12), 1280}};
+  const std::map<int, double> previous = {{1, 450}, {Dist(1), 450}, {Dist(3), 50}, {Dist(12), 500}};
+  auto at = [](const std::map<int, double>& values, int n) {
+    const auto it = values.find(n);
+    return it == values.end() ? 0.0 : it->second;
+  };
   for (int n = 1; n <= 70; ++n) {
-    double current = 0, previous = 0;
-    switch (n) {
-      case 1: current = 1500, previous = 450; break;
-      case 4: current = -300; break;
-      case Dist(1): current = 1200, previous = 450; break;
-      case Dist(2): current = 100; break;
-      case Dist(3): previous = 50; break;
-      case Dist(4): current = 30; break;
-      case Dist(5): current = -10; break;
-      // 1,200 + 100 - (30 - 10); 450 + 50.
-      case Dist(12): current = 1280, previous = 500; break;
-      default: break;
-    }
-    EXPECT_EQ(pe[0].value(n), current) << "2016, value " << n;
-    EXPECT_EQ(pe[1].value(n), previous) << "2015, value " << n;
+    EXPECT_EQ(pe[0].value(n), at(current, n)) << "2016, value " << n;
+    EXPECT_EQ(pe[1].value(n), at(previous, n)) << "2015, value " << n;
   }
   const std::vector<DatosRow> b = Stored("B ");
   ASSERT_EQ(b.size(), 4u);

@@ -18,7 +18,8 @@ std::vector<DatosRow> DatosRows(const Installation& inst, int company, std::stri
       return true;
     }
     DatosRow out;
-    for (int n = 1; n <= 70; ++n) out.values[static_cast<size_t>(n - 1)] = row.Number(DatosValueField(n));
+    for (int n = 1; n <= 70; ++n)
+      out.values[static_cast<size_t>(n - 1)] = row.Number(DatosValueField(n));
     rows.push_back(out);
     return true;
   });
