@@ -85,9 +85,11 @@ TEST_F(DeclarationMenuTest, ShowsTheCompanyAndTheNineOptions) {
 
 TEST_F(DeclarationMenuTest, OptionsOneToSevenComeBackToTheMenu) {
   SetUpCompany("  ", "  ", "  ");
-  ASSERT_EQ(Menu("1234567"), Outcome::kKeysRanOut);
+  // Option 5 is the other-data menu, left with "-".
+  ASSERT_EQ(Menu("12345-67"), Outcome::kKeysRanOut);
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
-  EXPECT_EQ(d_.Bells(), 1 + 1 + 8) << "main menu, company prompt, the menu eight times";
+  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 1)
+      << "main menu, company prompt, the menu eight times, the other-data menu";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 4);
   EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "R ") << "still reserved";
 }
