@@ -54,6 +54,7 @@ class ListEditorTest : public ::testing::Test {
       result_ = F_ENTRA(c, code, text_key, always_save);
       returned_ = true;
     });
+    if (outcome == Outcome::kReturned) EXPECT_EQ(ws_.KeysLeft(), 0u) << "keys left over";
     return outcome;
   }
   // F_ENTRA returned `expected`.
@@ -458,8 +459,238 @@ TEST_F(ListEditorTest, EachFieldShowsItsHelp) {
   }
   ASSERT_EQ(Edit("VI", "VI", ""), Outcome::kKeysRanOut);
   EXPECT_EQ(shown, expected);
+  EXPECT_EQ(Text(21, 1, 78), std::string(78, ' ')) << "the movement help goes with the first field";
   ASSERT_EQ(Edit("P4", "PF", ""), Outcome::kKeysRanOut);
   EXPECT_EQ(MessageLine(), "En blanco borra.  [A] Capital/[B] I.Invers./[C] R.Fija [-] Salir");
+}
+
+
+// ---- Persons: the office window ---------------------------------------------------------------
+
+class OfficeWindowTest : public ListEditorTest {
+ protected:
+  OfficeWindowTest() {
+    AddRows("I4", {ana_, OfficeRow("01-02-15", "05", "NOTARIO UNO", "28", "CALLE MAYOR")});
+  }
+
+  // A second row: the fields the window edits around positions 26-36 and
+  // 54-78, which it keeps.
+  static std::string OfficeRow(const std::string& date, const std::string& duration,
+                               const std::string& notary, const std::string& province,
+                               const std::string& address) {
+    return date + duration + Pad(notary, 15) + "T0001F0002H" + province + Pad(address, 15) +
+           "CONSERVADO HASTA EL FINAL";
+  }
+
+  // "+", then the first three fields of Ana left as they are: the cursor is
+  // in the office field.
+  static constexpr const char* kToOffice = "+{Enter}{Enter}{Enter}";
+  // The rest of Ana's line, the end of the editing and the save.
+  static constexpr const char* kFinish = "{Enter}{Enter}{Enter}{Enter}-{Enter}";
+
+  const std::string ana_ = "B1        " + Pad("ANA", 35) + "F2++P+";
+};
+
+TEST_F(OfficeWindowTest, TheTableOfOfficesIsShownWhileTheOfficeIsEntered) {
+  ASSERT_EQ(Edit("I4", "I ", kToOffice), Outcome::kKeysRanOut);
+  EXPECT_EQ(MessageLine(), "Cargo s/ Tabla");
+  EXPECT_EQ(Text(6, 63, 15), "TABLA DE CARGOS") << ws_.Dump();
+  EXPECT_EQ(Text(8, 63, 16), "1 ADMIN.UNICO   ");
+  EXPECT_EQ(Text(17, 63, 16), "0 AUDITOR       ");
+  EXPECT_EQ(Text(18, 63, 16), "  SOLO SOCIO    ");
+  EXPECT_EQ(Text(19, 63, 16), "R REPRESENTANTE ");
+  EXPECT_EQ(ws_.Cursor(), (Pos{8, 60}));
+  // Going back to the name closes it.
+  ASSERT_EQ(Edit("I4", "I ", std::string(kToOffice) + "{Up}"), Outcome::kKeysRanOut);
+  EXPECT_NE(Text(6, 63, 15), "TABLA DE CARGOS") << ws_.Dump();
+  EXPECT_EQ(ws_.Cursor(), (Pos{8, 56}));
+}
+
+TEST_F(OfficeWindowTest, AnOfficeCodeOpensItsDataWhichAreFirstShown) {
+  ASSERT_EQ(Edit("I4", "I ", std::string(kToOffice) + "3"), Outcome::kKeysRanOut);
+  EXPECT_EQ(Text(8, 55, 17), " DATOS DEL CARGO ") << ws_.Dump();
+  EXPECT_EQ(Text(11, 49, 24), "Cargo   : ADMIN.MANCOMU.");
+  EXPECT_EQ(Text(12, 49, 18), "Fecha     01-02-15");
+  EXPECT_EQ(Text(13, 49, 12), "Duración  05");
+  EXPECT_EQ(Text(14, 49, 25), "Notaría   NOTARIO UNO    ");
+  EXPECT_EQ(Text(15, 49, 25), "Domicilio CALLE MAYOR    ");
+  EXPECT_EQ(Text(16, 49, 12), "Provincia 28");
+  EXPECT_EQ(Text(21, 50, 27), "¿VALE?  [ ] [+] Rev./[-] No");
+  EXPECT_EQ(ws_.Cursor(), (Pos{21, 59}));
+}
+
+TEST_F(OfficeWindowTest, EditedDataAreComposedKeepingTheOtherPositions) {
+  const std::string edit = "+150316" "10" "NOTARIO DOS{Enter}" "CALLE NUEVA{Enter}" "08";
+  struct Case {
+    const char* what;
+    std::string window_keys;  // after the office code
+    std::string row2;         // the second row stored
+  };
+  const std::string old_row = OfficeRow("01-02-15", "05", "NOTARIO UNO", "28", "CALLE MAYOR");
+  const std::string new_row = OfficeRow("15-03-16", "10", "NOTARIO DOS", "08", "CALLE NUEVA");
+  const Case cases[] = {
+      {"accepted as shown", "{Enter}", old_row},
+      {"edited and accepted", edit + "{Enter}", new_row},
+      {"edited, reviewed and accepted", edit + "+{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",
+       new_row},
+      {"edited and refused", edit + "-", old_row},
+      {"Esc while editing", "+15{Esc}", old_row},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Edit("I4", "I ", kToOffice + std::string("3") + c.window_keys + kFinish),
+              Outcome::kReturned)
+        << ws_.Dump();
+    ExpectReturned(true);
+    const std::vector<std::string> stored = LiveTexts("I4");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0], Pad("B1        " + Pad("ANA", 35) + "F3++P+", 80));
+    EXPECT_EQ(stored[1], Pad(c.row2, 80));
+    // Back to the first state for the next case.
+    ASSERT_EQ(Edit("I4", "I ", kToOffice + std::string("2+") + "010215" "05" "NOTARIO UNO{Enter}"
+                                   "CALLE MAYOR{Enter}" "28{Enter}" + kFinish),
+              Outcome::kReturned);
+    ASSERT_EQ(LiveTexts("I4")[1], Pad(old_row, 80));
+  }
+}
+
+// ---- Members of a transparent entity ---------------------------------------------------------
+
+class MembersTest : public ListEditorTest {
+ protected:
+  MembersTest() { ctx().decl.M_BASETRAN = 1000; }
+
+  // A member typed on an empty line: NIF, representative, person type,
+  // residence, name, province, percentage.
+  static std::string Member(const std::string& nif, char residence, const std::string& percentage) {
+    return nif + "{Enter}{Enter}J" + std::string(1, residence) + "SOCIO " + nif + "{Enter}{Enter}" +
+           percentage + "{Enter}";
+  }
+};
+
+TEST_F(MembersTest, PercentagesGiveTheSharesOfResidentsNonResidentsAndUnidentified) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    double resitran, noretran, noidtran;
+    const char* unidentified_amount;
+    const char* unidentified_percentage;
+  };
+  const Case cases[] = {
+      {"60% R and 40% X", Member("B1", 'R', "60") + Member("B2", 'X', "40"), 60, 40, 0,
+       "        0.00", "  0.0000"},
+      {"60% R and 30% X", Member("B1", 'R', "60") + Member("B2", 'X', "30"), 60, 30, 10,
+       "      100.00", " 10.0000"},
+      {"fractions", Member("B1", 'R', "33.3333") + Member("B2", 'R', "33.3333"), 66.6666, 0,
+       33.3334, "      333.34", " 33.3334"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string amount, percentage;
+    ws_.Type(c.keys);
+    ws_.keys().Call([&] {
+      amount = Text(19, 57, 12);
+      percentage = Text(19, 70, 8);
+    });
+    ASSERT_EQ(Edit("T1", "T1", "-{Enter}"), Outcome::kReturned) << ws_.Dump();
+    ExpectReturned(true);
+    EXPECT_EQ(Text(19, 24, 23), "SOCIOS NO IDENTIFICADOS");
+    EXPECT_EQ(amount, c.unidentified_amount);
+    EXPECT_EQ(percentage, c.unidentified_percentage);
+    EXPECT_DOUBLE_EQ(ctx().decl.M_RESITRAN, c.resitran);
+    EXPECT_DOUBLE_EQ(ctx().decl.M_NORETRAN, c.noretran);
+    EXPECT_DOUBLE_EQ(ctx().decl.M_NOIDTRAN, c.noidtran);
+    // Emptied again for the next case.
+    ASSERT_EQ(Edit("T1", "T1", "+{Del*10}{Enter}{Del*10}{Enter}-{Enter}"), Outcome::kReturned);
+    ASSERT_TRUE(LiveTexts("T1").empty());
+  }
+}
+
+TEST_F(MembersTest, ATotalAbove100IsRefused) {
+  const FieldCase cases[] = {
+      {"40.0001", false},  // total 100.0001 (the field typed full is left at once)
+      {"40{Enter}", true},
+      {"100.5{Enter}", false},
+      {"-1{Enter}", false},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ws_.Type(Member("B1", 'R', "60") + "B2{Enter}{Enter}JXOTRO{Enter}{Enter}");
+    ws_.keys().Call([&] { ws_.ResetBells(); });
+    ASSERT_EQ(Edit("T1", "T1", c.keys), Outcome::kKeysRanOut);
+    EXPECT_EQ(ws_.Bells(), c.accepted ? 0 : 1) << ws_.Dump();
+    EXPECT_EQ(ws_.Cursor().row, c.accepted ? 10 : 9);
+  }
+}
+
+TEST_F(MembersTest, SharesFollowTheBaseWhenTheListIsOpened) {
+  AddRows("T1", {"B1        " + Pad("UNO", 29) + "28    999.99 25.0000JRX"});
+  ctx().decl.M_BASETRAN = 2000;
+  ASSERT_EQ(Edit("T1", "T1", "{Enter}", /*always_save=*/true), Outcome::kReturned);
+  ExpectReturned(true);
+  EXPECT_EQ(Text(8, 57, 12), "      500.00") << ws_.Dump();
+  EXPECT_EQ(LiveTexts("T1")[0].substr(39, 20), "28    500.00 25.0000");
+  EXPECT_EQ(State("ESTADO"), "  ") << "always saved";
+  EXPECT_DOUBLE_EQ(ctx().decl.M_NOIDTRAN, 75);
+}
+
+// ---- Results of a save ---------------------------------------------------------------------------
+
+TEST_F(ListEditorTest, ASaveBlanksTheStateFieldsOfItsList) {
+  struct Case {
+    const char* code;
+    const char* key;
+    bool accounts;     // CUENTA and MEMORIA blanked too
+    const char* save;  // keys that edit without changes and save
+  };
+  const Case cases[] = {
+      {"I2", "I ", true, "+-{Enter}"},   {"I4", "I ", true, "+-{Enter}"},
+      {"P1", "PA", true, "+-{Enter}"},   {"P2", "PA", false, "+-{Enter}{Enter}{Enter}"},
+      {"P3", "PF", false, "+-{Enter}"},  {"P4", "PF", false, "+-{Enter}"},
+      {"T1", "T1", false, "+-{Enter}"},  {"VI", "VI", false, "+-{Enter}"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SetDeclarationState(ctx(), kEstado, "- ");
+    SetDeclarationState(ctx(), kCuenta | kMemoria, "+ ");
+    // Accepted as shown: nothing changes.
+    AddRows(c.code, {"A"});
+    ASSERT_EQ(Edit(c.code, c.key, "{Enter}"), Outcome::kReturned) << ws_.Dump();
+    EXPECT_EQ(State("ESTADO"), "- ");
+    // Edited and accepted.
+    ASSERT_EQ(Edit(c.code, c.key, c.save), Outcome::kReturned) << ws_.Dump();
+    ExpectReturned(true);
+    EXPECT_EQ(State("ESTADO"), "  ");
+    EXPECT_EQ(State("CUENTA"), c.accounts ? "  " : "+ ");
+    EXPECT_EQ(State("MEMORIA"), c.accounts ? "  " : "+ ");
+  }
+}
+
+TEST_F(ListEditorTest, SavingTaxHavensAndRelatedPartiesSetsTheirPageFlags) {
+  Declaration& d = ctx().decl;
+  ASSERT_EQ(d.M_REGPARAI, " ");
+  ASSERT_EQ(Edit("P4", "PF", "AENTIDAD{Enter}{Enter}{Enter}{Enter}{Enter}-{Enter}"),
+            Outcome::kReturned);
+  EXPECT_EQ(d.M_REGPARAI, "+");
+  // An empty "P3" saved does not hide the investments of "P4".
+  ASSERT_EQ(Edit("P3", "PF", "-{Enter}"), Outcome::kReturned);
+  EXPECT_EQ(d.M_REGPARAI, "+");
+  ASSERT_EQ(Edit("P4", "PF", "+ -{Enter}"), Outcome::kReturned);
+  EXPECT_EQ(d.M_REGPARAI, " ") << "no operations with tax havens are left";
+  ASSERT_EQ(d.M_REGVINCU, " ");
+  ASSERT_EQ(Edit("VI", "VI", "A1{Enter}FNOMBRE{Enter}A2813I1A5{Enter}-{Enter}"),
+            Outcome::kReturned)
+      << ws_.Dump();
+  EXPECT_EQ(d.M_REGVINCU, "+");
+  EXPECT_EQ(d.M_REGPARAI, " ");
+}
+
+TEST_F(ListEditorTest, ReviewingStartsAgainAtTheFirstEntry) {
+  std::vector<std::string> activities;
+  for (int i = 1; i <= 12; ++i) activities.push_back(Pad("ACTIVIDAD " + std::to_string(100 + i), 50));
+  AddRows("I2", activities);
+  ASSERT_EQ(Edit("I2", "I ", "+{Down*11}-+"), Outcome::kKeysRanOut);
+  EXPECT_EQ(Text(8, 2, 13), "ACTIVIDAD 101") << ws_.Dump();
+  EXPECT_EQ(ws_.Cursor(), (Pos{8, 2}));
 }
 
 }  // namespace
