@@ -108,7 +108,8 @@ ListValue CutField(const ListField& field, std::string_view row) {
 
 std::string StoredText(const ListField& field, const ListValue& value) {
   if (!field.number()) return Padded(value.text, field.width);
-  if (Round(value.number, field.decimals) == 0) return std::string(static_cast<size_t>(field.width), ' ');
+  if (Round(value.number, field.decimals) == 0)
+    return std::string(static_cast<size_t>(field.width), ' ');
   return Str(value.number, field.width, field.decimals);
 }
 
@@ -216,8 +217,7 @@ void F_TRASPASA(RunContext& ctx, ListState& list) {
 
 // ---- F_ENTRA ------------------------------------------------------------------------------------
 
-bool F_ENTRA(RunContext& ctx, std::string_view code, std::string_view text_key,
-             bool always_save) {
+bool F_ENTRA(RunContext& ctx, std::string_view code, std::string_view text_key, bool always_save) {
   const ListSpec* spec = FindListSpec(code);
   assert(spec != nullptr && "F_ENTRA: no such list");
   if (spec == nullptr) return false;

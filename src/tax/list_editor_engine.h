@@ -41,8 +41,8 @@ enum class ListFieldKind {
 // Keys that the field binds while the cursor is in it.
 enum class ListKeys {
   kNone,
-  kCalculator,               // "+" opens the calculator
-  kCalculatorAndConverter,   // "+" the calculator, "/" the euro converter
+  kCalculator,              // "+" opens the calculator
+  kCalculatorAndConverter,  // "+" the calculator, "/" the euro converter
 };
 
 // What a field does beyond its accepted values.
@@ -59,20 +59,20 @@ enum class ListRule {
 
 // One field of a list's layout.
 struct ListField {
-  int var = 0;     // k of A_VARk
-  int row = 1;     // the entry's row that holds it (2 only for "I4")
-  int first = 1;   // first position in TEXTO
-  int width = 1;   // characters in TEXTO
+  int var = 0;    // k of A_VARk
+  int row = 1;    // the entry's row that holds it (2 only for "I4")
+  int first = 1;  // first position in TEXTO
+  int width = 1;  // characters in TEXTO
   ListFieldKind kind = ListFieldKind::kText;
-  int decimals = 0;             // numbers: decimals written
-  int col = 0;                  // screen column; 0 when not on the entry's line
-  std::string mask;             // mask of the entry field
-  std::string shown_mask;       // mask of the window line, when it differs
-  std::string accepted;         // pieces of the field's width; empty: anything
-  std::string help;             // shown on row 23 while the field is entered
+  int decimals = 0;        // numbers: decimals written
+  int col = 0;             // screen column; 0 when not on the entry's line
+  std::string mask;        // mask of the entry field
+  std::string shown_mask;  // mask of the window line, when it differs
+  std::string accepted;    // pieces of the field's width; empty: anything
+  std::string help;        // shown on row 23 while the field is entered
   ListKeys keys = ListKeys::kNone;
   ListRule rule = ListRule::kNone;
-  int screen_row = 0;           // kListWide: the row it is shown and edited on
+  int screen_row = 0;  // kListWide: the row it is shown and edited on
 
   bool number() const { return kind == ListFieldKind::kNumber; }
   // On the entry's line (entered or, for kComputed, shown).
@@ -85,12 +85,12 @@ enum class ListFlag { kNone, kTaxHavens, kRelatedParties };
 
 // The layout and rules of one list.
 struct ListSpec {
-  std::string code;                // section code ("P1")
-  int rows_per_entry = 1;          // 2 for "I4"
-  std::vector<ListField> fields;   // fields[k - 1] is A_VARk; A_VAR1 is the first field
-  unsigned state_fields = 0;       // state fields blanked by a save (store/sections.h)
-  ListFlag flag = ListFlag::kNone; // M_REGPARAI ("P3", "P4") or M_REGVINCU ("VI")
-  bool members = false;            // "T1": shares of the base and the unidentified line
+  std::string code;                 // section code ("P1")
+  int rows_per_entry = 1;           // 2 for "I4"
+  std::vector<ListField> fields;    // fields[k - 1] is A_VARk; A_VAR1 is the first field
+  unsigned state_fields = 0;        // state fields blanked by a save (store/sections.h)
+  ListFlag flag = ListFlag::kNone;  // M_REGPARAI ("P3", "P4") or M_REGVINCU ("VI")
+  bool members = false;             // "T1": shares of the base and the unidentified line
 
   const ListField& field(int var) const { return fields[static_cast<size_t>(var - 1)]; }
   // The fields of the entry's line in increasing screen column.
@@ -128,7 +128,9 @@ struct ListState {
   bool office_table_open = false;  // "TABLA DE CARGOS" is on screen
 
   // A_VARk of entry n (both from 1).
-  ListValue& Var(int k, int n) { return A_VAR[static_cast<size_t>(k - 1)][static_cast<size_t>(n - 1)]; }
+  ListValue& Var(int k, int n) {
+    return A_VAR[static_cast<size_t>(k - 1)][static_cast<size_t>(n - 1)];
+  }
   const ListValue& Var(int k, int n) const {
     return A_VAR[static_cast<size_t>(k - 1)][static_cast<size_t>(n - 1)];
   }

@@ -40,8 +40,8 @@ ListField Field(int var, int first, int width, ListFieldKind kind, int col, cons
 }
 
 // A text field with its accepted values and help.
-ListField Text(int var, int first, int width, int col, const char* mask,
-               const char* accepted = "", const char* help = "") {
+ListField Text(int var, int first, int width, int col, const char* mask, const char* accepted = "",
+               const char* help = "") {
   ListField f = Field(var, first, width, kText, col, mask);
   f.accepted = accepted;
   f.help = help;
@@ -83,22 +83,23 @@ ListSpec Persons() {  // "I4", identification page 4: two rows per person
   ListField office_data = Field(9, 1, 78, kText, 0, "");
   office_data.row = 2;
   office_data.rule = ListRule::kOfficeData;
-  return {.code = "I4",
-          .rows_per_entry = 2,
-          .fields = {Nif(1, 2), Text(2, 11, 35, 13, "@!"), Text(3, 46, 1, 56, "!", "FJ", kPersonHelp),
-                     office, Text(5, 48, 1, 64, "!", " +", "Firma I.Sociedades : [+] Sí"),
-                     Text(6, 49, 1, 68, "!", " +", "Firma Certificado : [+] Sí"),
-                     Text(7, 50, 1, 72, "!", "PS ", "En Junta : [P]residente / [S]ecretario"),
-                     Text(8, 51, 1, 76, "!", " +", "Firma Cuentas Anuales : [+] Sí"), office_data},
-          .state_fields = kAllStateFields};
+  return {
+      .code = "I4",
+      .rows_per_entry = 2,
+      .fields = {Nif(1, 2), Text(2, 11, 35, 13, "@!"), Text(3, 46, 1, 56, "!", "FJ", kPersonHelp),
+                 office, Text(5, 48, 1, 64, "!", " +", "Firma I.Sociedades : [+] Sí"),
+                 Text(6, 49, 1, 68, "!", " +", "Firma Certificado : [+] Sí"),
+                 Text(7, 50, 1, 72, "!", "PS ", "En Junta : [P]residente / [S]ecretario"),
+                 Text(8, 51, 1, 76, "!", " +", "Firma Cuentas Anuales : [+] Sí"), office_data},
+      .state_fields = kAllStateFields};
 }
 
 ListSpec Participations() {  // "P1", form page 2
-  return {.code = "P1",
-          .fields = {Nif(1, 2), Text(2, 11, 35, 13, "@!"),
-                     Text(3, 46, 2, 53, "##", "", kProvinceHelp), Amount(4, 48, 59),
-                     Percentage(5, 58, 72)},
-          .state_fields = kAllStateFields};
+  return {
+      .code = "P1",
+      .fields = {Nif(1, 2), Text(2, 11, 35, 13, "@!"), Text(3, 46, 2, 53, "##", "", kProvinceHelp),
+                 Amount(4, 48, 59), Percentage(5, 58, 72)},
+      .state_fields = kAllStateFields};
 }
 
 ListSpec Shareholders() {  // "P2", form page 2
@@ -110,13 +111,13 @@ ListSpec Shareholders() {  // "P2", form page 2
   rest_entities.rule = ListRule::kListWide;
   rest_entities.keys = ListKeys::kNone;
   rest_entities.screen_row = 20;
-  return {.code = "P2",
-          .fields = {Nif(1, 2), Text(2, 11, 29, 21, "@!"),
-                     Text(3, 40, 2, 55, "##", "", kProvinceHelp), Amount(4, 42, 59),
-                     Percentage(5, 52, 72), Text(6, 58, 1, 18, "!", "FJ", kPersonHelp),
-                     Text(7, 59, 1, 14, "!", "X ", kRepresentativeHelp), rest_persons,
-                     rest_entities},
-          .state_fields = kEstado};
+  return {
+      .code = "P2",
+      .fields = {Nif(1, 2), Text(2, 11, 29, 21, "@!"), Text(3, 40, 2, 55, "##", "", kProvinceHelp),
+                 Amount(4, 42, 59), Percentage(5, 52, 72),
+                 Text(6, 58, 1, 18, "!", "FJ", kPersonHelp),
+                 Text(7, 59, 1, 14, "!", "X ", kRepresentativeHelp), rest_persons, rest_entities},
+      .state_fields = kEstado};
 }
 
 ListSpec TaxHavenPersons() {  // "P3", form page 19

@@ -78,9 +78,10 @@ void AddLineFields(RunContext& ctx, ListState& list) {
       continue;
     }
     if (f->var == 1) {
-      F_GET(ctx, row, f->col, value.text, f->mask,
-            [&list, f](RunContext& c) { return F_WHEVAR1(c, list, *f); },
-            [f, &value](RunContext& c) { return F_VALVAR1(c, *f, value.text); });
+      F_GET(
+          ctx, row, f->col, value.text, f->mask,
+          [&list, f](RunContext& c) { return F_WHEVAR1(c, list, *f); },
+          [f, &value](RunContext& c) { return F_VALVAR1(c, *f, value.text); });
       continue;
     }
     Condition valid = [f, &value](RunContext& c) { return F_VALVAR(c, *f, value); };
@@ -214,7 +215,8 @@ bool F_VALVAR(RunContext& ctx, const ListField& field, const ListValue& value) {
   return field.accepted.empty() || F_MENU(ctx, value.text, field.accepted);
 }
 
-// ---- Lines ---------------------------------------------------------------------------------------
+// ---- Lines
+// ---------------------------------------------------------------------------------------
 
 bool F_DATOSPAT(RunContext& ctx, ListState& list) {
   for (;;) {

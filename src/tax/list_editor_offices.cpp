@@ -101,7 +101,9 @@ void OfficeDataWindow(RunContext& ctx, ListState& list, char code) {
   ctx.con.Say(11, 59, A_CARGO[OfficeIndex(code)]);
   ctx.con.Say(12, 49, "Fecha    ");
   ctx.con.Say(13, 49, "Duraci\xA2n ");  // "Duración "
-  ctx.con.Say(14, 49, "Notar\xA1" "a  ");  // "Notaría  "
+  ctx.con.Say(14, 49,
+              "Notar\xA1"
+              "a  ");  // "Notaría  "
   ctx.con.Say(15, 49, "Domicilio");
   ctx.con.Say(16, 49, "Provincia");
   OfficeFields(ctx, data, false);

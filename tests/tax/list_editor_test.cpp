@@ -54,7 +54,9 @@ class ListEditorTest : public ::testing::Test {
       result_ = F_ENTRA(c, code, text_key, always_save);
       returned_ = true;
     });
-    if (outcome == Outcome::kReturned) EXPECT_EQ(ws_.KeysLeft(), 0u) << "keys left over";
+    if (outcome == Outcome::kReturned) {
+      EXPECT_EQ(ws_.KeysLeft(), 0u) << "keys left over";
+    }
     return outcome;
   }
   // F_ENTRA returned `expected`.
@@ -105,25 +107,37 @@ class ListEditorTest : public ::testing::Test {
 struct RoundTrip {
   const char* code;
   const char* text_key;
-  const char* keys;                // one entry typed on the blank line of an empty list
-  std::vector<std::string> rows;   // the rows stored, without trailing blanks
+  const char* keys;               // one entry typed on the blank line of an empty list
+  std::vector<std::string> rows;  // the rows stored, without trailing blanks
 };
 
 TEST_F(ListEditorTest, EachListStoresAnEntryByItsLayoutAndReadsItBack) {
   ctx().decl.M_BASETRAN = 1000;
   const RoundTrip cases[] = {
       {"I2", "I ", "COMERCIO{Enter}6521{Enter}", {Pad("COMERCIO", 50) + "6521"}},
-      {"I4", "I ", "B12345678{Enter}GARCIA{Enter}F1{Enter}++P+",
+      {"I4",
+       "I ",
+       "B12345678{Enter}GARCIA{Enter}F1{Enter}++P+",
        {"B12345678 " + Pad("GARCIA", 35) + "F1++P+", ""}},
-      {"P1", "PA", "B11111111{Enter}FILIAL SA{Enter}281500.5{Enter}25{Enter}",
+      {"P1",
+       "PA",
+       "B11111111{Enter}FILIAL SA{Enter}281500.5{Enter}25{Enter}",
        {"B11111111 " + Pad("FILIAL SA", 35) + "28   1500.50 25.00"}},
-      {"P3", "PF", "X123{Enter}PERSONA{Enter}FGIGIBRALTAR{Enter}99.99{Enter}",
+      {"P3",
+       "PF",
+       "X123{Enter}PERSONA{Enter}FGIGIBRALTAR{Enter}99.99{Enter}",
        {Pad("X123", 17) + Pad("PERSONA", 21) + "FGI" + Pad("GIBRALTAR", 11) + "     99.99"}},
-      {"P4", "PF", "AENTIDAD{Enter}ANDORRA{Enter}AD100{Enter}50{Enter}",
+      {"P4",
+       "PF",
+       "AENTIDAD{Enter}ANDORRA{Enter}AD100{Enter}50{Enter}",
        {"A" + Pad("ENTIDAD", 23) + Pad("ANDORRA", 20) + "AD    100.00 50.00"}},
-      {"T1", "T1", "B33333333{Enter}XJRMIEMBRO SA{Enter}2860{Enter}",
+      {"T1",
+       "T1",
+       "B33333333{Enter}XJRMIEMBRO SA{Enter}2860{Enter}",
        {"B33333333 " + Pad("MIEMBRO SA", 29) + "28    600.00 60.0000JRX"}},
-      {"VI", "VI", "A1{Enter}FVINCULADA{Enter}A2813I1A5000{Enter}",
+      {"VI",
+       "VI",
+       "A1{Enter}FVINCULADA{Enter}A2813I1A5000{Enter}",
        {Pad("A1", 15) + Pad("VINCULADA", 26) + "28   5000.00FA13I1A"}},
   };
   for (const RoundTrip& c : cases) {
@@ -155,7 +169,6 @@ TEST_F(ListEditorTest, EachListStoresAnEntryByItsLayoutAndReadsItBack) {
   }
 }
 
-
 TEST_F(ListEditorTest, ShareholdersKeepTheListWidePercentagesInTheFirstRowWritten) {
   ASSERT_EQ(Edit("P2", "PA",
                  "B22222222{Enter}XJSOCIO SA{Enter}083000{Enter}60{Enter}-10{Enter}5{Enter}"
@@ -167,8 +180,9 @@ TEST_F(ListEditorTest, ShareholdersKeepTheListWidePercentagesInTheFirstRowWritte
   EXPECT_EQ(LiveTexts("P2"), std::vector<std::string>{Pad(socio + " 10.00  5.00", 80)});
   // A second shareholder, then the first one removed: the percentages of
   // the rest of the shareholders move to the row that is now first.
-  ASSERT_EQ(Edit("P2", "PA", "+{Down}B44444444{Enter}{Enter}FOTRO{Enter}{Enter}{Enter}{Enter}-"
-                             "{Enter}{Enter}{Enter}"),
+  ASSERT_EQ(Edit("P2", "PA",
+                 "+{Down}B44444444{Enter}{Enter}FOTRO{Enter}{Enter}{Enter}{Enter}-"
+                 "{Enter}{Enter}{Enter}"),
             Outcome::kReturned)
       << ws_.Dump();
   ASSERT_EQ(LiveTexts("P2").size(), 2u);
@@ -185,9 +199,9 @@ TEST_F(ListEditorTest, ShareholdersKeepTheListWidePercentagesInTheFirstRowWritte
   EXPECT_EQ(rest_entities, "  5.00");
   const std::vector<std::string> stored = LiveTexts("P2");
   ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(stored[0], Pad("B44444444 " + Pad("OTRO", 29) + "  " + std::string(16, ' ') +
-                               "F  10.00  5.00",
-                           80));
+  EXPECT_EQ(
+      stored[0],
+      Pad("B44444444 " + Pad("OTRO", 29) + "  " + std::string(16, ' ') + "F  10.00  5.00", 80));
 }
 
 // ---- Deleting and reusing rows -----------------------------------------------------------
@@ -197,8 +211,7 @@ std::string Participation(const std::string& nif) {
 }
 
 TEST_F(ListEditorTest, AnEntryEmptiedInTheMiddleMovesTheRowsAfterItUp) {
-  AddRows("P1", {Participation("B0000001"), Participation("B0000002"),
-                 Participation("B0000003")});
+  AddRows("P1", {Participation("B0000001"), Participation("B0000002"), Participation("B0000003")});
   ASSERT_EQ(Edit("P1", "PA", "+{Down}{Del*10}{Enter}-{Enter}"), Outcome::kReturned) << ws_.Dump();
   ExpectReturned(true);
   const std::vector<StoredRow> rows = Rows("P1");
@@ -211,8 +224,7 @@ TEST_F(ListEditorTest, AnEntryEmptiedInTheMiddleMovesTheRowsAfterItUp) {
 }
 
 TEST_F(ListEditorTest, DeletedRowsAreReusedBeforeRowsAreAppended) {
-  AddRows("P1", {Participation("B0000001"), Participation("B0000002"),
-                 Participation("B0000003")});
+  AddRows("P1", {Participation("B0000001"), Participation("B0000002"), Participation("B0000003")});
   DeleteRow(ctx(), Area::kCarac, 2);
   AddCaracRow(ctx(), kCompany + 1, "P1", Participation("B0000099"));  // another company: row 4
   // Loaded without the deleted row; two entries added after the two left.
@@ -287,8 +299,7 @@ TEST_F(ListEditorTest, EscAndDiscardingWriteNothing) {
 TEST_F(ListEditorTest, AnEmptyListOpensInEditingModeOnOneBlankLine) {
   ASSERT_EQ(Edit("I2", "I ", ""), Outcome::kKeysRanOut);
   EXPECT_EQ(ws_.Cursor(), (Pos{8, 2})) << ws_.Dump();
-  EXPECT_EQ(Text(21, 4, 67),
-            "Movimiento Pantalla : [Flechas : Arr./Aba.] / [Av.Pág.] / [Re.Pág.]");
+  EXPECT_EQ(Text(21, 4, 67), "Movimiento Pantalla : [Flechas : Arr./Aba.] / [Av.Pág.] / [Re.Pág.]");
   EXPECT_EQ(MessageLine(), "En blanco borra. [-] Salir");
   for (int row = 9; row <= 17; ++row) EXPECT_EQ(Text(row, 1, 78), std::string(78, ' ')) << row;
 }
@@ -296,7 +307,8 @@ TEST_F(ListEditorTest, AnEmptyListOpensInEditingModeOnOneBlankLine) {
 TEST_F(ListEditorTest, TheWindowScrollsAndPagesOverTenLines) {
   std::vector<std::string> activities;
   for (int i = 1; i <= 12; ++i) {
-    activities.push_back(Pad("ACTIVIDAD " + std::string(i < 10 ? "0" : "") + std::to_string(i), 50));
+    activities.push_back(
+        Pad("ACTIVIDAD " + std::string(i < 10 ? "0" : "") + std::to_string(i), 50));
   }
   AddRows("I2", activities);
   struct Case {
@@ -307,16 +319,16 @@ TEST_F(ListEditorTest, TheWindowScrollsAndPagesOverTenLines) {
   const Case cases[] = {
       {"", 1, 8},
       {"{Down*9}", 1, 17},
-      {"{Down*10}", 2, 17},                // past line 10 the window scrolls up
+      {"{Down*10}", 2, 17},  // past line 10 the window scrolls up
       {"{Down*10}{Up*9}", 2, 8},
-      {"{Down*10}{Up*10}", 1, 8},          // above line 1 it scrolls down
-      {"{Up}", 1, 8},                      // not before the first entry
-      {"{Down*3}{PgDn}", 10, 8},           // forward by 10 - M_POS, redrawn from there
-      {"{Down*10}{PgDn}", 11, 8},          // on line 10: the same entry, now on top
-      {"{PgDn}{PgDn}", 12, 8},             // at most to the last entry
-      {"{PgDn}{PgDn}{PgUp}", 3, 8},        // back by 8 + M_POS
-      {"{Down*5}{PgUp}", 1, 8},            // at least to the first
-      {"{Down*12}", 4, 17},                // past the last entry: a blank one
+      {"{Down*10}{Up*10}", 1, 8},    // above line 1 it scrolls down
+      {"{Up}", 1, 8},                // not before the first entry
+      {"{Down*3}{PgDn}", 10, 8},     // forward by 10 - M_POS, redrawn from there
+      {"{Down*10}{PgDn}", 11, 8},    // on line 10: the same entry, now on top
+      {"{PgDn}{PgDn}", 12, 8},       // at most to the last entry
+      {"{PgDn}{PgDn}{PgUp}", 3, 8},  // back by 8 + M_POS
+      {"{Down*5}{PgUp}", 1, 8},      // at least to the first
+      {"{Down*12}", 4, 17},          // past the last entry: a blank one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -331,7 +343,8 @@ TEST_F(ListEditorTest, TheWindowScrollsAndPagesOverTenLines) {
   EXPECT_EQ(Text(17, 2, 50), std::string(50, ' '));
 }
 
-// ---- Field rules ------------------------------------------------------------------------------------
+// ---- Field rules
+// ------------------------------------------------------------------------------------
 
 // Types `before`, then `keys` with the bells counted from there.
 struct FieldCase {
@@ -341,9 +354,9 @@ struct FieldCase {
 
 TEST_F(ListEditorTest, TheKindOfOperationIsATwoCharacterPieceOfTheCodes) {
   const FieldCase cases[] = {
-      {"13", true},         {"10", true},  {"1{Enter}", true},  // "1 ", a single digit
-      {"9{Enter}", true},   {"14", false}, {" 1", false},       // right-aligned digits
-      {"01", false},        {"21", false}, {"{Enter}", false},  // pieces across two codes
+      {"13", true},       {"10", true},  {"1{Enter}", true},  // "1 ", a single digit
+      {"9{Enter}", true}, {"14", false}, {" 1", false},       // right-aligned digits
+      {"01", false},      {"21", false}, {"{Enter}", false},  // pieces across two codes
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -383,8 +396,11 @@ TEST_F(ListEditorTest, AcceptedValuesOfFirstAndOtherFields) {
     ws_.keys().Call([&] { ws_.ResetBells(); });
     ASSERT_EQ(Edit(c.code, c.key, c.keys), Outcome::kKeysRanOut);
     EXPECT_EQ(ws_.Bells(), c.accepted ? 0 : 1) << ws_.Dump();
-    if (!c.accepted) EXPECT_EQ(ws_.Cursor(), c.refused_at);
-    if (c.accepted) EXPECT_NE(ws_.Cursor(), c.refused_at);
+    if (c.accepted) {
+      EXPECT_NE(ws_.Cursor(), c.refused_at);
+    } else {
+      EXPECT_EQ(ws_.Cursor(), c.refused_at);
+    }
   }
 }
 
@@ -402,8 +418,9 @@ TEST_F(ListEditorTest, ANifInAFirstFieldIsCompletedAndAcceptedOnTheSecondEnter) 
   EXPECT_EQ(ws_.Cursor(), (Pos{8, 2}));
   ASSERT_EQ(Edit("I4", "I ", "12345678{Enter}{Enter}"), Outcome::kKeysRanOut);
   EXPECT_EQ(ws_.Cursor(), (Pos{8, 13})) << ws_.Dump();
-  ASSERT_EQ(Edit("I4", "I ", "12345678Z{Enter}ANA{Enter}F {Enter}{Enter}{Enter}{Enter}{Enter}"
-                             "-{Enter}"),
+  ASSERT_EQ(Edit("I4", "I ",
+                 "12345678Z{Enter}ANA{Enter}F {Enter}{Enter}{Enter}{Enter}{Enter}"
+                 "-{Enter}"),
             Outcome::kReturned)
       << ws_.Dump();
   EXPECT_EQ(LiveTexts("I4")[0].substr(0, 12), " 12345678ZAN");
@@ -464,7 +481,6 @@ TEST_F(ListEditorTest, EachFieldShowsItsHelp) {
   EXPECT_EQ(MessageLine(), "En blanco borra.  [A] Capital/[B] I.Invers./[C] R.Fija [-] Salir");
 }
 
-
 // ---- Persons: the office window ---------------------------------------------------------------
 
 class OfficeWindowTest : public ListEditorTest {
@@ -520,7 +536,12 @@ TEST_F(OfficeWindowTest, AnOfficeCodeOpensItsDataWhichAreFirstShown) {
 }
 
 TEST_F(OfficeWindowTest, EditedDataAreComposedKeepingTheOtherPositions) {
-  const std::string edit = "+150316" "10" "NOTARIO DOS{Enter}" "CALLE NUEVA{Enter}" "08";
+  const std::string edit =
+      "+150316"
+      "10"
+      "NOTARIO DOS{Enter}"
+      "CALLE NUEVA{Enter}"
+      "08";
   struct Case {
     const char* what;
     std::string window_keys;  // after the office code
@@ -547,8 +568,14 @@ TEST_F(OfficeWindowTest, EditedDataAreComposedKeepingTheOtherPositions) {
     EXPECT_EQ(stored[0], Pad("B1        " + Pad("ANA", 35) + "F3++P+", 80));
     EXPECT_EQ(stored[1], Pad(c.row2, 80));
     // Back to the first state for the next case.
-    ASSERT_EQ(Edit("I4", "I ", kToOffice + std::string("2+") + "010215" "05" "NOTARIO UNO{Enter}"
-                                   "CALLE MAYOR{Enter}" "28{Enter}" + kFinish),
+    ASSERT_EQ(Edit("I4", "I ",
+                   kToOffice + std::string("2+") +
+                       "010215"
+                       "05"
+                       "NOTARIO UNO{Enter}"
+                       "CALLE MAYOR{Enter}"
+                       "28{Enter}" +
+                       kFinish),
               Outcome::kReturned);
     ASSERT_EQ(LiveTexts("I4")[1], Pad(old_row, 80));
   }
@@ -634,7 +661,8 @@ TEST_F(MembersTest, SharesFollowTheBaseWhenTheListIsOpened) {
   EXPECT_DOUBLE_EQ(ctx().decl.M_NOIDTRAN, 75);
 }
 
-// ---- Results of a save ---------------------------------------------------------------------------
+// ---- Results of a save
+// ---------------------------------------------------------------------------
 
 TEST_F(ListEditorTest, ASaveBlanksTheStateFieldsOfItsList) {
   struct Case {
@@ -644,10 +672,10 @@ TEST_F(ListEditorTest, ASaveBlanksTheStateFieldsOfItsList) {
     const char* save;  // keys that edit without changes and save
   };
   const Case cases[] = {
-      {"I2", "I ", true, "+-{Enter}"},   {"I4", "I ", true, "+-{Enter}"},
-      {"P1", "PA", true, "+-{Enter}"},   {"P2", "PA", false, "+-{Enter}{Enter}{Enter}"},
-      {"P3", "PF", false, "+-{Enter}"},  {"P4", "PF", false, "+-{Enter}"},
-      {"T1", "T1", false, "+-{Enter}"},  {"VI", "VI", false, "+-{Enter}"}};
+      {"I2", "I ", true, "+-{Enter}"},  {"I4", "I ", true, "+-{Enter}"},
+      {"P1", "PA", true, "+-{Enter}"},  {"P2", "PA", false, "+-{Enter}{Enter}{Enter}"},
+      {"P3", "PF", false, "+-{Enter}"}, {"P4", "PF", false, "+-{Enter}"},
+      {"T1", "T1", false, "+-{Enter}"}, {"VI", "VI", false, "+-{Enter}"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     SetDeclarationState(ctx(), kEstado, "- ");
@@ -677,8 +705,7 @@ TEST_F(ListEditorTest, SavingTaxHavensAndRelatedPartiesSetsTheirPageFlags) {
   ASSERT_EQ(Edit("P4", "PF", "+ -{Enter}"), Outcome::kReturned);
   EXPECT_EQ(d.M_REGPARAI, " ") << "no operations with tax havens are left";
   ASSERT_EQ(d.M_REGVINCU, " ");
-  ASSERT_EQ(Edit("VI", "VI", "A1{Enter}FNOMBRE{Enter}A2813I1A5{Enter}-{Enter}"),
-            Outcome::kReturned)
+  ASSERT_EQ(Edit("VI", "VI", "A1{Enter}FNOMBRE{Enter}A2813I1A5{Enter}-{Enter}"), Outcome::kReturned)
       << ws_.Dump();
   EXPECT_EQ(d.M_REGVINCU, "+");
   EXPECT_EQ(d.M_REGPARAI, " ");
@@ -686,7 +713,8 @@ TEST_F(ListEditorTest, SavingTaxHavensAndRelatedPartiesSetsTheirPageFlags) {
 
 TEST_F(ListEditorTest, ReviewingStartsAgainAtTheFirstEntry) {
   std::vector<std::string> activities;
-  for (int i = 1; i <= 12; ++i) activities.push_back(Pad("ACTIVIDAD " + std::to_string(100 + i), 50));
+  for (int i = 1; i <= 12; ++i)
+    activities.push_back(Pad("ACTIVIDAD " + std::to_string(100 + i), 50));
   AddRows("I2", activities);
   ASSERT_EQ(Edit("I2", "I ", "+{Down*11}-+"), Outcome::kKeysRanOut);
   EXPECT_EQ(Text(8, 2, 13), "ACTIVIDAD 101") << ws_.Dump();

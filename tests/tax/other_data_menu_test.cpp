@@ -35,8 +35,7 @@ class OtherDataMenuTest : public ::testing::Test {
   }
 
   bool AtMenuPrompt() {
-    return Text(3, 23, 32) == " 1.5.- OTROS DATOS I.SOCIEDADES " &&
-           Text(23, 4, 10) == "¿ OPCION ?";
+    return Text(3, 23, 32) == " 1.5.- OTROS DATOS I.SOCIEDADES " && Text(23, 4, 10) == "¿ OPCION ?";
   }
 
   // The live rows of a section of the company.
@@ -128,7 +127,8 @@ TEST_F(OtherDataMenuTest, ListOptionsShowDeletedRowsOnlyWhileTheyRun) {
       {"1, Esc in the participations", "1-{Enter}{Enter}{Enter}",
        "1.5.1.- PARTICIPACIONES EN OTRAS ENTIDADES (PAG. 2)"},
       {"2, Esc in the persons", "2", "1.5.2.- PARAISOS FISCALES : PERSONAS Y ENTIDADES (PAG. 19)"},
-      {"2, Esc in the investments", "2-{Enter}", "1.5.2.- PARAISOS FISCALES : INVERSIONES (PAG. 19)"},
+      {"2, Esc in the investments", "2-{Enter}",
+       "1.5.2.- PARAISOS FISCALES : INVERSIONES (PAG. 19)"},
       {"7, Esc", "7", "1.5.7.- OPERACIONES VINCULADAS (PAG. 20)"},
   };
   for (const Case& c : cases) {
