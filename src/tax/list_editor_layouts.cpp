@@ -183,17 +183,21 @@ ListSpec Converted(ListSpec spec) {
   return spec;
 }
 
-const std::map<std::string, ListSpec, std::less<>>& Layouts() {
-  static const auto* const layouts = [] {
-    auto* m = new std::map<std::string, ListSpec, std::less<>>;
-    for (ListSpec spec : {Activities(), Persons(), Participations(), Shareholders(),
-                          TaxHavenPersons(), TaxHavenInvestments(), Members(), RelatedParties()}) {
-      std::string code = spec.code;
-      m->emplace(std::move(code), Converted(std::move(spec)));
-    }
-    return m;
-  }();
-  return *layouts;
+using LayoutMap = std::map<std::string, ListSpec, std::less<>>;
+
+LayoutMap BuildLayouts() {
+  LayoutMap layouts;
+  for (ListSpec spec : {Activities(), Persons(), Participations(), Shareholders(),
+                        TaxHavenPersons(), TaxHavenInvestments(), Members(), RelatedParties()}) {
+    std::string code = spec.code;
+    layouts.emplace(std::move(code), Converted(std::move(spec)));
+  }
+  return layouts;
+}
+
+const LayoutMap& Layouts() {
+  static const LayoutMap layouts = BuildLayouts();
+  return layouts;
 }
 
 }  // namespace
