@@ -147,6 +147,7 @@ TEST_F(ListEditorTest, EachListStoresAnEntryByItsLayoutAndReadsItBack) {
     ASSERT_EQ(Edit(c.code, c.text_key, std::string(c.keys) + "-{Enter}"), Outcome::kReturned)
         << ws_.Dump();
     ExpectReturned(true);
+    EXPECT_EQ(MessageLine(), "GUARDANDO ...");
     std::vector<std::string> stored = LiveTexts(c.code);
     ASSERT_EQ(stored.size(), c.rows.size());
     for (size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i], Pad(c.rows[i], 80)) << i;
@@ -622,6 +623,7 @@ TEST_F(MembersTest, PercentagesGiveTheSharesOfResidentsNonResidentsAndUnidentifi
     ASSERT_EQ(Edit("T1", "T1", "-{Enter}"), Outcome::kReturned) << ws_.Dump();
     ExpectReturned(true);
     EXPECT_EQ(Text(19, 24, 23), "SOCIOS NO IDENTIFICADOS");
+    EXPECT_EQ(ws_.AttrAt(19, 24), ctx().con.colours(Scheme::kTitle).normal);
     EXPECT_EQ(amount, c.unidentified_amount);
     EXPECT_EQ(percentage, c.unidentified_percentage);
     EXPECT_DOUBLE_EQ(ctx().decl.M_RESITRAN, c.resitran);
