@@ -86,11 +86,13 @@ TEST_F(DeclarationMenuTest, ShowsTheCompanyAndTheNineOptions) {
 TEST_F(DeclarationMenuTest, OptionsOneToSevenComeBackToTheMenu) {
   SetUpCompany("  ", "  ", "  ");
   // The amount screens of options 2, 3 and 4 show their first page and are
-  // left with "-" at its review prompt.
-  ASSERT_EQ(Menu("12-3-4-567"), Outcome::kKeysRanOut);
+  // left with "-" at its review prompt; option 5 is the other-data menu, left
+  // with "-".
+  ASSERT_EQ(Menu("12-3-4-5-67"), Outcome::kKeysRanOut);
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
-  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 3)
-      << "main menu, company prompt, the menu eight times, three review prompts";
+  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 3 + 1)
+      << "main menu, company prompt, the menu eight times, three review prompts, "
+         "the other-data menu";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 4);
   EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "R ") << "still reserved";
 }
