@@ -85,9 +85,11 @@ TEST_F(DeclarationMenuTest, ShowsTheCompanyAndTheNineOptions) {
 
 TEST_F(DeclarationMenuTest, OptionsOneToSevenComeBackToTheMenu) {
   SetUpCompany("  ", "  ", "  ");
-  ASSERT_EQ(Menu("1234567"), Outcome::kKeysRanOut);
+  // Option 1 shows identification page 1, left with "-" at its "¿ CORRECTO ?".
+  ASSERT_EQ(Menu("1-234567"), Outcome::kKeysRanOut);
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
-  EXPECT_EQ(d_.Bells(), 1 + 1 + 8) << "main menu, company prompt, the menu eight times";
+  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 1)
+      << "main menu, company prompt, the menu eight times, page 1's question";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 4);
   EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "R ") << "still reserved";
 }
@@ -187,7 +189,7 @@ TEST_F(DeclarationMenuTest, LeavingFreesTheCompanyAndReturnsToThePrompt) {
 
 TEST_F(DeclarationMenuTest, AnAbandonedNewCompanyReturnsToThePromptWithoutTheMenu) {
   SetUpCompany("  ", "  ", "  ");
-  ASSERT_EQ(d_.Run("1+", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  ASSERT_EQ(d_.Run("1+{Esc}", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(23, 4, 13), "¿ EMPRESA ?  ") << d_.Dump();
   EXPECT_EQ(d_.Text(5, 17, 10), std::string(10, ' ')) << "no declaration menu";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 0);
