@@ -15,14 +15,14 @@ namespace talvera {
 namespace {
 
 // Row 1 positions (1-based) of what the layout carries besides the flags.
-constexpr int kFirstStaff = 15;     // APERSO 1-4
-constexpr int kHojasReg = 39;       // 4 characters
-constexpr int kCoopRate = 43;       // 2 characters
-constexpr int kTransType = 45;      // 1 character
-constexpr int kSecondFlags = 46;    // AREGIM 15-23
-constexpr int kPartNoAf = 58;       // 6 characters
-constexpr int kPartProf = 64;       // 6 characters
-constexpr int kFormulation = 70;    // 8 characters
+constexpr int kFirstStaff = 15;   // APERSO 1-4
+constexpr int kHojasReg = 39;     // 4 characters
+constexpr int kCoopRate = 43;     // 2 characters
+constexpr int kTransType = 45;    // 1 character
+constexpr int kSecondFlags = 46;  // AREGIM 15-23
+constexpr int kPartNoAf = 58;     // 6 characters
+constexpr int kPartProf = 64;     // 6 characters
+constexpr int kFormulation = 70;  // 8 characters
 constexpr int kFirstFlagsCount = 14;
 constexpr int kRow1StaffCount = 4;
 

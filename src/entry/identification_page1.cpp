@@ -41,16 +41,16 @@ struct TextColumn {
 };
 
 const TextColumn kTextColumns[] = {
-    {&CompanyData::MNOMBRE, "NOMBRE", 35},    {&CompanyData::MDECLANIF, "NIF", 10},
-    {&CompanyData::MDELEG, "DELEG", 20},      {&CompanyData::MADMIN, "ADMIN", 20},
-    {&CompanyData::MCODIGADM, "CODIGADM", 5}, {&CompanyData::MPERIODO, "PERIODO", 1},
-    {&CompanyData::MCNAE, "CNAE", 4},         {&CompanyData::MCODIGVIA, "CODIGVIA", 2},
+    {&CompanyData::MNOMBRE, "NOMBRE", 35},     {&CompanyData::MDECLANIF, "NIF", 10},
+    {&CompanyData::MDELEG, "DELEG", 20},       {&CompanyData::MADMIN, "ADMIN", 20},
+    {&CompanyData::MCODIGADM, "CODIGADM", 5},  {&CompanyData::MPERIODO, "PERIODO", 1},
+    {&CompanyData::MCNAE, "CNAE", 4},          {&CompanyData::MCODIGVIA, "CODIGVIA", 2},
     {&CompanyData::MNOMBRVIA, "NOMBRVIA", 30}, {&CompanyData::MNUMERVIA, "NUMERVIA", 3},
-    {&CompanyData::MESCALVIA, "ESCALVIA", 2}, {&CompanyData::MPISOVIA, "PISOVIA", 2},
-    {&CompanyData::MPUERTVIA, "PUERTVIA", 2}, {&CompanyData::MTELEFONO, "TELEFONO", 10},
-    {&CompanyData::MCODIGPOS, "CODIGPOS", 5}, {&CompanyData::MMUNIC, "MUNIC", 25},
-    {&CompanyData::MPROVI, "PROVI", 20},      {&CompanyData::MTOMO, "TOMO", 6},
-    {&CompanyData::MFOLIO, "FOLIO", 6},       {&CompanyData::MHOJA, "HOJA", 8},
+    {&CompanyData::MESCALVIA, "ESCALVIA", 2},  {&CompanyData::MPISOVIA, "PISOVIA", 2},
+    {&CompanyData::MPUERTVIA, "PUERTVIA", 2},  {&CompanyData::MTELEFONO, "TELEFONO", 10},
+    {&CompanyData::MCODIGPOS, "CODIGPOS", 5},  {&CompanyData::MMUNIC, "MUNIC", 25},
+    {&CompanyData::MPROVI, "PROVI", 20},       {&CompanyData::MTOMO, "TOMO", 6},
+    {&CompanyData::MFOLIO, "FOLIO", 6},        {&CompanyData::MHOJA, "HOJA", 8},
 };
 
 // A field of forms 1, 4, 5 and 6: position, variable, mask and help.
@@ -67,18 +67,27 @@ const std::vector<PlainField> kForm1 = {
     {8, 24, &CompanyData::MCODIGADM, "99999", nullptr},
 };
 const std::vector<PlainField> kForm4 = {
-    {15, 2, &CompanyData::MCODIGVIA, "!!", "C\xA2" "digo V\xA1" "a"},  // "Código Vía"
-    {15, 9, &CompanyData::MNOMBRVIA, "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!", "Nombre V\xA1" "a"},
+    {15, 2, &CompanyData::MCODIGVIA, "!!",
+     "C\xA2"
+     "digo V\xA1"
+     "a"},  // "Código Vía"
+    {15, 9, &CompanyData::MNOMBRVIA, "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!",
+     "Nombre V\xA1"
+     "a"},
     {15, 40, &CompanyData::MNUMERVIA, "!!!", "N\xA3mero Casa"},  // "Número Casa"
     {15, 48, &CompanyData::MESCALVIA, "!!", "Escalera"},
     {15, 54, &CompanyData::MPISOVIA, "!!", "Piso"},
     {15, 60, &CompanyData::MPUERTVIA, "!!", "Puerta"},
-    {15, 67, &CompanyData::MTELEFONO, "!!!!!!!!!!", "Tel\x82" "fono"},  // "Teléfono"
+    {15, 67, &CompanyData::MTELEFONO, "!!!!!!!!!!",
+     "Tel\x82"
+     "fono"},  // "Teléfono"
 };
 const std::vector<PlainField> kForm5 = {
     {18, 2, &CompanyData::MMUNIC, "!!!!!!!!!!!!!!!!!!!!!!!!!", "Municipio"},
     {18, 29, &CompanyData::MPROVI, "!!!!!!!!!!!!!!!!!!!!", "Provincia"},
-    {18, 51, &CompanyData::MCODIGPOS, "99999", "C\xA2" "digo Postal"},  // "Código Postal"
+    {18, 51, &CompanyData::MCODIGPOS, "99999",
+     "C\xA2"
+     "digo Postal"},  // "Código Postal"
 };
 const std::vector<PlainField> kForm6 = {
     {21, 37, &CompanyData::MTOMO, "!!!!!!", "Tomo"},

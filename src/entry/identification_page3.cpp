@@ -1,7 +1,7 @@
 // Identification page 3 (F_DATOS3): regime and flags, staff figures, date of
 // formulation and the text of the cause, kept in section "I3".
-#include <string>
 #include <iterator>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -27,7 +27,9 @@ constexpr char kSpecialRate[] = "[1] art.29.1 LIS /[2] Disp.Trans. 22 LIS";
 // "Fecha de formulación en antefirma"
 constexpr char kFormulationHelp[] = "Fecha de formulaci\xA2n en antefirma";
 // "[+] Sí se acompaña Informe Medioambiental"
-constexpr char kEnvironmentHelp[] = "[+] S\xA1 se acompa\xA4" "a Informe Medioambiental";
+constexpr char kEnvironmentHelp[] =
+    "[+] S\xA1 se acompa\xA4"
+    "a Informe Medioambiental";
 constexpr char kCauseHelp[] = "Texto de la causa";
 
 // A flag of the first form: its position, element, rule and help.
@@ -39,13 +41,13 @@ struct FlagField {
 
 // Form 1 after the regime, in the order the cursor takes them.
 const FlagField kFlags[] = {
-    {7, 24, 7, '1', kYes},    {8, 24, 16, '1', kYes},          {9, 24, 4, '1', kYesDot},
+    {7, 24, 7, '1', kYes},           {8, 24, 16, '1', kYes},          {9, 24, 4, '1', kYesDot},
     {10, 24, 22, '3', kSpecialRate}, {12, 24, 3, '1', kYesMandatory}, {13, 24, 8, '1', kYes},
-    {7, 50, 9, '1', kYes},    {8, 50, 10, '1', kYes},          {9, 50, 11, '1', kYes},
-    {10, 50, 12, '1', kYes},  {11, 50, 13, '1', kYes},         {12, 50, 14, '1', kYes},
-    {13, 50, 15, '1', kYes},  {7, 76, 2, '1', kYesMandatory},  {8, 76, 5, '1', kYes},
-    {9, 76, 17, '1', kYes},   {10, 76, 18, '1', kYes},         {11, 76, 20, '1', kYes},
-    {12, 76, 21, '1', kYes},  {13, 76, 23, '1', kYes},
+    {7, 50, 9, '1', kYes},           {8, 50, 10, '1', kYes},          {9, 50, 11, '1', kYes},
+    {10, 50, 12, '1', kYes},         {11, 50, 13, '1', kYes},         {12, 50, 14, '1', kYes},
+    {13, 50, 15, '1', kYes},         {7, 76, 2, '1', kYesMandatory},  {8, 76, 5, '1', kYes},
+    {9, 76, 17, '1', kYes},          {10, 76, 18, '1', kYes},         {11, 76, 20, '1', kYes},
+    {12, 76, 21, '1', kYes},         {13, 76, 23, '1', kYes},
 };
 
 // The staff columns of rows 16 (2015) and 17 (2016), the elements they show
@@ -69,9 +71,10 @@ Condition FlagRule(std::string& flag, char kind) {
 
 void AddFlagForm(RunContext& ctx, RegimeField& regime) {
   I3Data& d = regime.data;
-  F_GET(ctx, 6, 24, FieldRef(d.AREGIM(1), "AREGIM"), "#",
-        [&regime](RunContext& c) { return F_WHEREGIM(c, regime); },
-        [&regime](RunContext& c) { return F_VALREGIM(c, regime.data.AREGIM(1), regime); });
+  F_GET(
+      ctx, 6, 24, FieldRef(d.AREGIM(1), "AREGIM"), "#",
+      [&regime](RunContext& c) { return F_WHEREGIM(c, regime); },
+      [&regime](RunContext& c) { return F_VALREGIM(c, regime.data.AREGIM(1), regime); });
   for (const FlagField& f : kFlags) {
     std::string& flag = d.AREGIM(f.element);
     F_GET(ctx, f.row, f.col, FieldRef(flag, "AREGIM"), "#", WhenHelp(1, f.help),

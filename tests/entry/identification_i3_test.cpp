@@ -13,19 +13,17 @@ namespace {
 
 // Row 1 with every position distinct (characters 1-77).
 std::string CraftedRow1() {
-  return std::string("1+ +X6 ++ + + ") +     // 1-14   AREGIM 1-14 (6 carried)
-         "    12    11     3     2" +         // 15-38  APERSO 1-4
-         "5A  " +                             // 39-42  M_HOJASREG
-         "25" +                               // 43-44  M_TIPOCOOP
-         "4" +                                // 45     M_TIPOTRAN
-         "+ + +  2+" +                        // 46-54  AREGIM 15-23
-         "   " +                              // 55-57
-         "  1.50" + " 12.25" +                // 58-69  M_PARTNOAF, M_PARTPROF
-         "15-04-17";                          // 70-77  M_FECHAFIR
+  return std::string("1+ +X6 ++ + + ") +  // 1-14   AREGIM 1-14 (6 carried)
+         "    12    11     3     2" +     // 15-38  APERSO 1-4
+         "5A  " +                         // 39-42  M_HOJASREG
+         "25" +                           // 43-44  M_TIPOCOOP
+         "4" +                            // 45     M_TIPOTRAN
+         "+ + +  2+" +                    // 46-54  AREGIM 15-23
+         "   " +                          // 55-57
+         "  1.50" + " 12.25" +            // 58-69  M_PARTNOAF, M_PARTPROF
+         "15-04-17";                      // 70-77  M_FECHAFIR
 }
-std::string CraftedRow2() {
-  return "     1    20    21    22    23     4    30    31    32    33";
-}
+std::string CraftedRow2() { return "     1    20    21    22    23     4    30    31    32    33"; }
 std::string Cause(const std::string& text) { return text + std::string(64 - text.size(), ' '); }
 
 TEST(I3Layout, CraftedRowsHaveTheirDocumentedWidths) {
@@ -34,7 +32,8 @@ TEST(I3Layout, CraftedRowsHaveTheirDocumentedWidths) {
 }
 
 TEST(I3Layout, ReadsEveryPosition) {
-  const I3Data d = DecodeI3({CraftedRow1(), CraftedRow2(), Cause("PRIMERA"), Cause("SEGUNDA")}, true);
+  const I3Data d =
+      DecodeI3({CraftedRow1(), CraftedRow2(), Cause("PRIMERA"), Cause("SEGUNDA")}, true);
   const std::string flags = "1+ +X6 ++ + + + + +  2+";
   for (int n = 1; n <= kAregimCount; ++n) {
     EXPECT_EQ(d.AREGIM(n), flags.substr(static_cast<size_t>(n - 1), 1)) << "AREGIM " << n;
@@ -112,11 +111,18 @@ TEST(I3Layout, DefaultsOfAMissingSectionAndOfLastYearsDate) {
   } cases[] = {
       {"a missing section", {}, false, "8   ", Date::FromYmd(2017, 3, 30), "0"},
       {"last year's formulation date",
-       {std::string(38, ' ') + "3   " + std::string(27, ' ') + "30-03-16"}, true, "8   ",
-       Date::FromYmd(2017, 3, 30), "0"},
+       {std::string(38, ' ') + "3   " + std::string(27, ' ') + "30-03-16"},
+       true,
+       "8   ",
+       Date::FromYmd(2017, 3, 30),
+       "0"},
       {"a date of this year", {CraftedRow1()}, true, "5A  ", Date::FromYmd(2017, 4, 15), "1"},
-      {"a regime that is not a digit", {"X" + CraftedRow1().substr(1)}, true, "5A  ",
-       Date::FromYmd(2017, 4, 15), "0"},
+      {"a regime that is not a digit",
+       {"X" + CraftedRow1().substr(1)},
+       true,
+       "5A  ",
+       Date::FromYmd(2017, 4, 15),
+       "0"},
       {"only deleted rows", {"", ""}, false, "8   ", Date::FromYmd(2017, 3, 30), "0"},
   };
   for (const auto& c : cases) {

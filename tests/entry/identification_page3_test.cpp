@@ -22,8 +22,8 @@ constexpr int kCompany = 5;
 
 std::string Row1(const std::string& flags14, const std::string& coop_type,
                  const std::string& flags15_23, const std::string& date) {
-  return flags14 + "    12    11     3     2" + "5A  " + coop_type + flags15_23 + "   " +
-         "  1.50" + " 12.25" + date;
+  return flags14 + "    12    11     3     2" + "5A  " + coop_type + flags15_23 + "   " + "  1.50" +
+         " 12.25" + date;
 }
 std::string Row2() { return "     1    20    21    22    23     4    30    31    32    33"; }
 std::string Padded(const std::string& text, size_t width = 80) {
@@ -89,8 +89,7 @@ TEST_F(Page3Test, ShowsTheStoredPage) {
   AddRow(Row2());
   AddRow("PRIMERA CAUSA");
   ASSERT_EQ(Page3(""), Outcome::kKeysRanOut);
-  EXPECT_NE(ws_.Row(3).find("REGIMEN Y PERSONAL (3/4)"), std::string::npos)
-      << ws_.Dump();
+  EXPECT_NE(ws_.Row(3).find("REGIMEN Y PERSONAL (3/4)"), std::string::npos) << ws_.Dump();
   EXPECT_EQ(ws_.Text(6, 24, 1), "3");
   EXPECT_EQ(ws_.Text(6, 26, 21), "AGRUP.I.E./UTE/TRANS.");
   EXPECT_EQ(ws_.Text(6, 47, 18), "AGRUP.EUROPEA I.E.");
@@ -131,7 +130,12 @@ TEST_F(Page3Test, SavingAnUnchangedPageWritesEveryCharacterBack) {
 TEST_F(Page3Test, EditsEveryKindOfField) {
   // Regime 0, flags 7 "+", 16 blank, 4 "+", 22 "1", 3 "+", 8 blank, then the
   // rest of form 1 passed; staff; date and flag 19; the first cause text.
-  const std::string keys = "+0+ +1+ {PgDn}" "000012{PgDn}" "150417+" "CAUSA UNO{Enter}{Enter}" "{Enter}";
+  const std::string keys =
+      "+0+ +1+ {PgDn}"
+      "000012{PgDn}"
+      "150417+"
+      "CAUSA UNO{Enter}{Enter}"
+      "{Enter}";
   ASSERT_EQ(Page3(keys), Outcome::kReturned) << ws_.Dump();
   const std::vector<std::string> rows = LiveTexts();
   ASSERT_EQ(rows.size(), 3u);
@@ -257,8 +261,8 @@ TEST_F(Page3Test, TheTransparencyWindow) {
     }
     // Finish the page the way the cursor is: a refused window leaves the
     // regime to be typed again.
-    const std::string finish = c.accepted ? "{PgDn}{PgDn}{PgDn}{PgDn}{Enter}"
-                                          : "0{PgDn}{PgDn}{PgDn}{PgDn}{Enter}";
+    const std::string finish =
+        c.accepted ? "{PgDn}{PgDn}{PgDn}{PgDn}{Enter}" : "0{PgDn}{PgDn}{PgDn}{PgDn}{Enter}";
     ASSERT_EQ(Page3(std::string("+3") + c.keys + finish), Outcome::kReturned) << ws_.Dump();
     EXPECT_EQ(Row1At(1, 1), c.accepted ? "3" : "0");
     EXPECT_EQ(Row1At(45, 1), c.stored_type);
@@ -298,10 +302,10 @@ TEST_F(Page3Test, TheCooperativeWindowTakesOnlyTheFourRates) {
   ws_.keys().Call(note);
   ws_.Type("25{Enter}{PgDn}{PgDn}{PgDn}{PgDn}{Enter}");
   ASSERT_EQ(ws_.Run([](RunContext& c) {
-              F_TITULO(c, "I ");
-              F_TITULO(c, "NO");
-              F_DATOS3(c);
-            }),
+    F_TITULO(c, "I ");
+    F_TITULO(c, "NO");
+    F_DATOS3(c);
+  }),
             Outcome::kReturned)
       << ws_.Dump();
   ASSERT_EQ(cursors.size(), 2u);

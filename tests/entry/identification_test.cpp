@@ -101,17 +101,35 @@ TEST(NewCompany, CreatesTheCompanyWithEveryFieldOfPage1) {
     EXPECT_EQ(while_open["CARACTER"], "R ");
     EXPECT_EQ(while_open["ESTADO"], "  ");
     EXPECT_EQ(while_open["MEMORIA"], "  ");
-    EXPECT_EQ(Trimmed(company_line), "Empresa    : " + std::string(c.expected < 10 ? "  " : c.expected < 100 ? " " : "") +
-                                          std::to_string(c.expected) + " ALFA SL");
-    EXPECT_EQ(CompanyField(o.inst(), c.expected, "CARACTER"), "  ") << "released on leaving the menu";
+    EXPECT_EQ(Trimmed(company_line), "Empresa    : " +
+                                         std::string(c.expected < 10    ? "  "
+                                                     : c.expected < 100 ? " "
+                                                                        : "") +
+                                         std::to_string(c.expected) + " ALFA SL");
+    EXPECT_EQ(CompanyField(o.inst(), c.expected, "CARACTER"), "  ")
+        << "released on leaving the menu";
     const std::map<std::string, std::string> stored = {
-        {"DELEG", "DELEGACION MADRID"}, {"ADMIN", "ADMON CENTRO"}, {"CODIGADM", "28601"},
-        {"PERINI", "20160701"},         {"PERFIN", "20170630"},     {"PERIODO", "2"},
-        {"CNAE", "6201"},               {"NIF", "B12345678"},       {"NOMBRE", "ALFA SL"},
-        {"CODIGVIA", "CL"},             {"NOMBRVIA", "MAYOR"},      {"NUMERVIA", "12"},
-        {"ESCALVIA", "A"},              {"PISOVIA", "3"},           {"PUERTVIA", "B"},
-        {"TELEFONO", "915550000"},      {"MUNIC", "MADRID"},        {"PROVI", "MADRID"},
-        {"CODIGPOS", "28013"},          {"TOMO", "1234"},           {"FOLIO", "56"},
+        {"DELEG", "DELEGACION MADRID"},
+        {"ADMIN", "ADMON CENTRO"},
+        {"CODIGADM", "28601"},
+        {"PERINI", "20160701"},
+        {"PERFIN", "20170630"},
+        {"PERIODO", "2"},
+        {"CNAE", "6201"},
+        {"NIF", "B12345678"},
+        {"NOMBRE", "ALFA SL"},
+        {"CODIGVIA", "CL"},
+        {"NOMBRVIA", "MAYOR"},
+        {"NUMERVIA", "12"},
+        {"ESCALVIA", "A"},
+        {"PISOVIA", "3"},
+        {"PUERTVIA", "B"},
+        {"TELEFONO", "915550000"},
+        {"MUNIC", "MADRID"},
+        {"PROVI", "MADRID"},
+        {"CODIGPOS", "28013"},
+        {"TOMO", "1234"},
+        {"FOLIO", "56"},
         {"HOJA", "M-123"},
     };
     for (const auto& [field, value] : stored) {
@@ -253,8 +271,7 @@ TEST_F(Page1Test, ShowsTheHelpOfEachField) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     ASSERT_EQ(Page1(c.keys), Outcome::kKeysRanOut);
-    EXPECT_EQ(Trimmed(ws_.Text(23, 1, 78)), (c.help.empty() ? "" : "   ") + c.help)
-        << ws_.Dump();
+    EXPECT_EQ(Trimmed(ws_.Text(23, 1, 78)), (c.help.empty() ? "" : "   ") + c.help) << ws_.Dump();
   }
 }
 

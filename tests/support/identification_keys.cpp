@@ -17,10 +17,10 @@ std::string Page1Keys(const NewCompanyPage1& p) {
          Field(p.nif, 10) + Field(p.name, 35) +  // form 3
          Field(p.codigvia, 2) + Field(p.nombrvia, 30) + Field(p.numervia, 3) +
          Field(p.escalvia, 2) + Field(p.pisovia, 2) + Field(p.puertvia, 2) +
-         Field(p.telefono, 10) +  // form 4
+         Field(p.telefono, 10) +                                           // form 4
          Field(p.munic, 25) + Field(p.provi, 20) + Field(p.codigpos, 5) +  // form 5
-         Field(p.tomo, 6) + Field(p.folio, 6) + Field(p.hoja, 8) +          // form 6
-         "{Enter}";                                                          // ¿ CORRECTO ?
+         Field(p.tomo, 6) + Field(p.folio, 6) + Field(p.hoja, 8) +         // form 6
+         "{Enter}";                                                        // ¿ CORRECTO ?
 }
 
 }  // namespace talvera::testing
