@@ -139,6 +139,19 @@ TEST(NewCompany, CreatesTheCompanyWithEveryFieldOfPage1) {
   }
 }
 
+TEST(NewCompany, IsReservedLikeAnOpenedCompanyUntilTheMenuIsLeft) {
+  Office o({1, 2, 7});
+  Driver& d_ = o.d();
+  Workstation other(o.inst());
+  Reservation while_open = Reservation::kNotFound;
+  d_.Type("1+" + Page1Keys(NewCompanyPage1()) + "+{Enter}");  // number 8, page 3 shown
+  d_.keys().Call([&] { while_open = ReserveCompany(other.ctx(), 8); });
+  d_.Type("-");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(while_open, Reservation::kInUse);
+  EXPECT_EQ(ReserveCompany(other.ctx(), 8), Reservation::kReserved) << "free once left";
+}
+
 TEST(NewCompany, RefusesANumberInUseAndANextNumberOf999) {
   const struct {
     const char* what;
