@@ -162,6 +162,8 @@ bool F_VALREGIM(RunContext& ctx, std::string_view code, RegimeField& field) {
     return false;
   }
   CloseRegimeTable(ctx, field);
+  // The code just typed stays visible while a window is asked over the page.
+  if (GetField* active = ActiveField(ctx)) active->Draw(ctx.con.screen(), true);
   ctx.con.Clear(kNamesRow, kRegimeNameCol, kNamesRow, 78);
   ctx.con.Say(kNamesRow, kRegimeNameCol, A_REGIM[c - '0' + 1]);
   if (c == '3') return F_REGTRANS(ctx, field.data);

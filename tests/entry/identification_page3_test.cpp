@@ -275,6 +275,7 @@ TEST_F(Page3Test, TheTransparencyWindowShowsTheTypesWhileTheTypeIsTyped) {
   EXPECT_EQ(ws_.Text(7, 48, 32).find("CARACTER DE TRANSPARENCIA") != std::string::npos, true)
       << ws_.Dump();
   EXPECT_EQ(ws_.Text(9, 49, 7), "Tipo  5");
+  EXPECT_EQ(ws_.Text(6, 23, 3), "[3]") << "the code typed is shown";
   EXPECT_EQ(ws_.Text(11, 55, 24).find("TABLA DE TIPOS") != std::string::npos, true);
   EXPECT_EQ(ws_.Text(13, 55, 24), "1 : SOC.VALORES EXTRA.  ");
   EXPECT_EQ(ws_.Text(17, 55, 24), "5 : ENTIDAD ZEC         ");
