@@ -1,12 +1,243 @@
+// F_ENTRA and the parts of the list editor that load, show and save a list.
 #include "tax/list_editor.h"
 
+#include <cassert>
+#include <string>
+
+#include "platform/dbf_value.h"
+#include "shell/page_text.h"
+#include "shell/prompts.h"
 #include "shell/run_context.h"
+#include "shell/text_forms.h"
+#include "shell/windows.h"
+#include "store/sections.h"
+#include "store/table_structures.h"
+#include "tax/list_editor_engine.h"
 
 namespace talvera {
+namespace {
 
-bool F_ENTRA(RunContext& ctx, std::string_view code, std::string_view text_key,
-             bool always_save) {
-  // The list pages are not built yet: the list is passed over.
+constexpr std::string_view kSaving = "GUARDANDO ... ";
+
+bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string Padded(std::string_view text, int width) {
+  std::string out(text.substr(0, static_cast<size_t>(width)));
+  out.resize(static_cast<size_t>(width), ' ');
+  return out;
+}
+
+// The fields of entry n loaded from its rows.
+void CutEntry(ListState& list, const std::vector<std::string_view>& rows) {
+  for (const ListField& f : list.spec.fields) {
+    const std::string_view row = rows[static_cast<size_t>(f.row - 1)];
+    list.A_VAR[static_cast<size_t>(f.var - 1)].push_back(CutField(f, row));
+  }
+}
+
+// The text of row `row` of entry n.  `list_wide` says whether the entry
+// carries the list-wide values (the first entry written).
+std::string ComposeRow(const ListState& list, int n, int row, bool list_wide) {
+  std::string text;
+  for (const ListField& f : list.spec.fields) {
+    if (f.row != row) continue;
+    ListValue value = list.Var(f.var, n);
+    if (f.rule == ListRule::kListWide) value = list_wide ? list.Var(f.var, 1) : ListValue{};
+    const size_t at = static_cast<size_t>(f.first - 1);
+    if (text.size() < at) text.resize(at, ' ');
+    text.replace(at, static_cast<size_t>(f.width), StoredText(f, value));
+  }
+  return text;
+}
+
+// The presence flag of the list's kind after a save: "+" while one of its
+// sections has rows, as opening the company finds it.
+void SetPresenceFlag(RunContext& ctx, ListFlag flag) {
+  const int company = ctx.g.MNUMERO;
+  Declaration& d = ctx.decl;
+  if (flag == ListFlag::kTaxHavens) {
+    const bool present =
+        TextSectionExists(ctx, company, "P3") || TextSectionExists(ctx, company, "P4");
+    d.M_REGPARAI = present ? "+" : " ";
+  } else if (flag == ListFlag::kRelatedParties) {
+    d.M_REGVINCU = TextSectionExists(ctx, company, "VI") ? "+" : " ";
+  }
+}
+
+// The page as it is shown before and between the edits.
+void DrawList(RunContext& ctx, ListState& list) {
+  DrawWindow(ctx, list, 1);
+  ShowListWide(ctx, list);
+  if (list.spec.members) ShowUnidentified(ctx, list);
+}
+
+// Puts the first entry on the window's first line and redraws it.
+void StartAtFirstEntry(RunContext& ctx, ListState& list) {
+  list.M_NUM = 1;
+  list.M_POS = 1;
+  DrawWindow(ctx, list, 1);
+}
+
+}  // namespace
+
+// ---- State and values ------------------------------------------------------------------
+
+ListState::ListState(const ListSpec& list_spec) : spec(list_spec) {
+  for (const ListField& f : spec.fields) {
+    ListValue& blank = M_VACIVAR[static_cast<size_t>(f.var - 1)];
+    if (!f.number()) blank.text.assign(static_cast<size_t>(f.width), ' ');
+  }
+}
+
+bool ListState::FirstFieldEmpty(int n) const { return Blank(Var(1, n).text); }
+
+ListValue CutField(const ListField& field, std::string_view row) {
+  const size_t at = static_cast<size_t>(field.first - 1);
+  const std::string_view text =
+      at < row.size() ? row.substr(at, static_cast<size_t>(field.width)) : std::string_view{};
+  ListValue value;
+  if (field.number()) {
+    // Text that is not a number (as VAL) reads as 0.
+    (void)ParseNumber(text, &value.number);
+    value.number = Round(value.number, field.decimals);
+  } else {
+    value.text = Padded(text, field.width);
+  }
+  return value;
+}
+
+std::string StoredText(const ListField& field, const ListValue& value) {
+  if (!field.number()) return Padded(value.text, field.width);
+  if (Round(value.number, field.decimals) == 0)
+    return std::string(static_cast<size_t>(field.width), ' ');
+  return Str(value.number, field.width, field.decimals);
+}
+
+std::string ShownText(const ListField& field, const ListValue& value) {
+  if (field.number()) return Transform(value.number, field.line_mask());
+  return TransformText(value.text, field.line_mask());
+}
+
+// ---- Loading -------------------------------------------------------------------------------
+
+bool F_BUSCAPAT(RunContext& ctx, ListState& list) {
+  const ListSpec& spec = list.spec;
+  list.MAMBITO = SectionKey(ctx.g.MNUMERO, spec.code);
+  const std::vector<TextRow> rows = ReadTextSection(ctx, spec.code);
+  const size_t step = static_cast<size_t>(spec.rows_per_entry);
+  for (size_t i = 0; i < rows.size(); i += step) {
+    const TextRow& first = rows[i];
+    if (first.deleted || Blank(first.text)) continue;  // with the rest of its entry
+    std::vector<std::string_view> entry_rows;
+    for (size_t r = 0; r < step; ++r) {
+      entry_rows.push_back(i + r < rows.size() ? std::string_view(rows[i + r].text) : "");
+    }
+    list.A_REGI.push_back(first.recno);
+    CutEntry(list, entry_rows);
+    ++list.M_LEN;
+  }
+  const bool found = list.M_LEN > 0;
+  if (!found) F_MASPATRI(list);
+  list.M_NUM = 1;
+  list.M_POS = 1;
+  if (spec.members) ComputeShares(ctx, list);
+  return found;
+}
+
+// ---- The window ------------------------------------------------------------------------------
+
+void F_SAYPATRI(RunContext& ctx, const ListState& list, int first_row, int last_row,
+                int first_entry) {
+  Console& con = ctx.con;
+  const std::vector<const ListField*> line = list.spec.LineFields();
+  for (int row = first_row, n = first_entry; row <= last_row; ++row, ++n) {
+    con.Clear(row, 1, row, 78);
+    if (n < 1 || n > list.M_LEN) continue;
+    for (const ListField* f : line) con.Say(row, f->col, ShownText(*f, list.Var(f->var, n)));
+  }
+}
+
+void DrawWindow(RunContext& ctx, const ListState& list, int top_entry) {
+  F_SAYPATRI(ctx, list, kWindowTop, kWindowTop + kWindowLines - 1, top_entry);
+}
+
+void ShowListWide(RunContext& ctx, const ListState& list) {
+  for (const ListField& f : list.spec.fields) {
+    if (f.rule == ListRule::kListWide) {
+      ctx.con.Say(f.screen_row, f.col, ShownText(f, list.Var(f.var, 1)));
+    }
+  }
+}
+
+// ---- Entries ----------------------------------------------------------------------------------
+
+void F_MASPATRI(ListState& list) {
+  list.A_REGI.push_back(0);
+  for (size_t k = 0; k < list.A_VAR.size(); ++k) {
+    if (k < list.spec.fields.size()) list.A_VAR[k].push_back(list.M_VACIVAR[k]);
+  }
+  ++list.M_LEN;
+}
+
+void F_ANULAPAT(RunContext& ctx, ListState& list, int n) {
+  if (!list.FirstFieldEmpty(n)) return;
+  for (const ListField& f : list.spec.fields) {
+    // The list-wide values belong to the list, not to its first entry.
+    if (f.rule == ListRule::kListWide && n == 1) continue;
+    list.Var(f.var, n) = list.M_VACIVAR[static_cast<size_t>(f.var - 1)];
+  }
+  if (list.spec.members) {
+    ComputeShares(ctx, list);
+    ShowUnidentified(ctx, list);
+  }
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+void F_TRASPASA(RunContext& ctx, ListState& list) {
+  const ListSpec& spec = list.spec;
+  ClearMessageLine(ctx);
+  ShowMessage(ctx, kSaving);
+  if (spec.members) SetMemberShares(ctx, list);
+  SeekSection(ctx, Area::kCarac, spec.code);
+  bool first_written = true;
+  for (int n = 1; n <= list.M_LEN; ++n) {
+    if (list.FirstFieldEmpty(n)) continue;
+    for (int row = 1; row <= spec.rows_per_entry; ++row) {
+      WriteSectionText(ctx, spec.code, ComposeRow(list, n, row, first_written));
+    }
+    first_written = false;
+  }
+  DeleteRestOfSection(ctx, spec.code);
+  ReleaseLocks(ctx, Area::kCarac);
+  MarkDeclarationChanged(ctx, spec.state_fields);
+  SetPresenceFlag(ctx, spec.flag);
+  FlushIfWanted(ctx);
+}
+
+// ---- F_ENTRA ------------------------------------------------------------------------------------
+
+bool F_ENTRA(RunContext& ctx, std::string_view code, std::string_view text_key, bool always_save) {
+  const ListSpec* spec = FindListSpec(code);
+  assert(spec != nullptr && "F_ENTRA: no such list");
+  if (spec == nullptr) return false;
+  ListState list(*spec);
+  const bool found = F_BUSCAPAT(ctx, list);
+  F_TITULO(ctx, text_key);
+  DrawList(ctx, list);
+  // A list without entries opens in editing mode on its blank line.
+  ctx.g.MPASA = found ? "+" : "-";
+  for (bool edit = !found;; edit = true) {
+    if (edit) {
+      if (!F_DATOSPAT(ctx, list)) return false;
+      if (!EditListWide(ctx, list)) return false;
+    }
+    if (!F_CORRECTO(ctx, " +-")) return false;
+    if (ctx.g.MOPCION != "+") break;
+    ctx.g.MPASA = "-";
+    StartAtFirstEntry(ctx, list);
+  }
+  if (ctx.g.MPASA == "-" || always_save) F_TRASPASA(ctx, list);
   return true;
 }
 

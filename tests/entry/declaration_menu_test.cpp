@@ -85,11 +85,13 @@ TEST_F(DeclarationMenuTest, ShowsTheCompanyAndTheNineOptions) {
 
 TEST_F(DeclarationMenuTest, OptionsOneToSevenComeBackToTheMenu) {
   SetUpCompany("  ", "  ", "  ");
-  // Option 1 shows identification page 1, left with "-" at its "¿ CORRECTO ?".
-  ASSERT_EQ(Menu("1-234567"), Outcome::kKeysRanOut);
+  // Option 1 shows identification page 1, left with "-" at its "¿ CORRECTO ?";
+  // option 5 is the other-data menu, left with "-".
+  ASSERT_EQ(Menu("1-2345-67"), Outcome::kKeysRanOut);
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
-  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 1)
-      << "main menu, company prompt, the menu eight times, page 1's question";
+  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 1 + 1)
+      << "main menu, company prompt, the menu eight times, page 1's question, the other-data "
+         "menu";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 4);
   EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "R ") << "still reserved";
 }

@@ -16,6 +16,7 @@
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/locks.h"
+#include "store/sections.h"
 #include "store/store.h"
 #include "support/company_rows.h"
 #include "support/driver.h"
@@ -64,6 +65,13 @@ class Office {
   Driver d_;
 };
 
+// Page 2 of a new company (an empty list, edited at once): one activity
+// typed, "-" on the next line, Enter at the review question.
+constexpr char kActivity[] = "COMERCIO AL POR MENOR{Enter}4711{Enter}-{Enter}";
+// Page 4 (no persons yet): "-" on the blank line, Enter at the review
+// question.
+constexpr char kNoPersons[] = "-{Enter}";
+
 struct NumberCase {
   const char* what;
   std::vector<int> existing;
@@ -88,7 +96,12 @@ TEST(NewCompany, CreatesTheCompanyWithEveryFieldOfPage1) {
     page.periodo = "2";
     std::map<std::string, std::string> while_open;
     std::string company_line;
-    d_.Type("1+" + Page1Keys(page) + c.keys + "{Enter}");  // "Alta Número", then page 3 shown
+    // "Alta Número"; an activity on page 2; page 3 shown and passed; page 4
+    // left without persons.
+    std::string page3_title;
+    d_.Type("1+" + Page1Keys(page) + c.keys + kActivity);
+    d_.keys().Call([&] { page3_title = d_.Row(3); });
+    d_.Type(std::string("{Enter}") + kNoPersons);
     d_.keys().Call([&] {
       for (const char* field : {"CARACTER", "ESTADO", "CUENTA", "MEMORIA"}) {
         while_open[field] = CompanyField(o.inst(), c.expected, field);
@@ -136,6 +149,13 @@ TEST(NewCompany, CreatesTheCompanyWithEveryFieldOfPage1) {
       EXPECT_EQ(Trimmed(CompanyField(o.inst(), c.expected, field)), value) << field;
     }
     for (int n : c.existing) EXPECT_EQ(CompanyField(o.inst(), n, "CARACTER"), "  ");
+    EXPECT_NE(page3_title.find("REGIMEN Y PERSONAL (3/4)"), std::string::npos) << page3_title;
+    Workstation check(o.inst());
+    const std::vector<TextRow> activities = ReadTextSection(check.ctx(), c.expected, "I2");
+    ASSERT_EQ(activities.size(), 1u) << "page 2 saved under the new number";
+    EXPECT_EQ(activities[0].text.substr(0, 21), "COMERCIO AL POR MENOR");
+    EXPECT_EQ(activities[0].text.substr(50, 6), "4711  ");
+    EXPECT_TRUE(ReadTextSection(check.ctx(), c.expected, "I3").empty()) << "page 3 only shown";
   }
 }
 
@@ -144,7 +164,7 @@ TEST(NewCompany, IsReservedLikeAnOpenedCompanyUntilTheMenuIsLeft) {
   Driver& d_ = o.d();
   Workstation other(o.inst());
   Reservation while_open = Reservation::kNotFound;
-  d_.Type("1+" + Page1Keys(NewCompanyPage1()) + "+{Enter}");  // number 8, page 3 shown
+  d_.Type("1+" + Page1Keys(NewCompanyPage1()) + "+" + kActivity + "{Enter}" + kNoPersons);
   d_.keys().Call([&] { while_open = ReserveCompany(other.ctx(), 8); });
   d_.Type("-");
   ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
@@ -325,6 +345,62 @@ TEST(ExistingCompanyPage1, IsShownFirstAndSavedOnlyAfterAnEdit) {
   EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "R ") << "still reserved";
   EXPECT_EQ(Trimmed(ws.Text(1, 4, 40)), "Empresa    :   5 CINCO DOS SA");
   EXPECT_EQ(Trimmed(ctx.g.MNOMBRE), "CINCO DOS SA");
+}
+
+}  // namespace
+}  // namespace talvera::testing
+
+namespace talvera::testing {
+namespace {
+
+// Option 1 of the declaration menu for an existing company: the four pages
+// in order, pages 2 and 4 through the list editor, each drawn from the next
+// text block; the first page abandoned ends the sequence.
+TEST(IdentificationPages, RunInOrderAndStopAtTheFirstAbandonedPage) {
+  Office o({5});
+  Driver& d = o.d();
+  std::vector<std::string> titles;
+  auto title = [&] {
+    std::string row = d.Row(3);
+    const size_t start = row.find("1.1.-");
+    titles.push_back(start == std::string::npos ? row
+                                                : row.substr(start, row.find(" ░", start) - start));
+  };
+  d.Type("15{Enter}1");
+  d.keys().Call(title);
+  d.Type("{Enter}");  // page 1 shown and passed
+  d.keys().Call(title);
+  d.Type(kActivity);
+  d.keys().Call(title);
+  d.Type("+0{PgDn}{PgDn}{PgDn}{PgDn}{Enter}");  // page 3 edited and saved
+  d.keys().Call(title);
+  d.Type("{Esc}");  // page 4 abandoned
+  d.keys().Call(title);
+  ASSERT_EQ(d.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  const std::vector<std::string> expected = {
+      "1.1.- DATOS DE IDENTIFICACION (1/4)",
+      "1.1.- DATOS DE IDENTIFICACION : ACTIVIDADES (2/4)",
+      "1.1.- DATOS DE IDENTIFICACION : REGIMEN Y PERSONAL (3/4)",
+      "1.1.- DATOS DE IDENTIFICACION : PERSONAS (4/4)",
+  };
+  ASSERT_GE(titles.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 4), expected);
+  EXPECT_EQ(d.Text(23, 4, 10), "¿ OPCION ?") << "back in the declaration menu\n" << d.Dump();
+  EXPECT_FALSE(d.ctx().db.dbf.deleted_visible);
+  Workstation check(o.inst());
+  EXPECT_EQ(ReadTextSection(check.ctx(), 5, "I2").size(), 1u);
+  EXPECT_EQ(ReadTextSection(check.ctx(), 5, "I3").size(), 2u);
+  EXPECT_EQ(CompanyField(o.inst(), 5, "CARACTER"), "R ");
+}
+
+TEST(IdentificationPages, AnAbandonedPage3SkipsPage4) {
+  Office o({5});
+  Driver& d = o.d();
+  d.Type("15{Enter}1{Enter}-{Enter}+{Esc}");  // page 2 left at once, Esc on page 3
+  ASSERT_EQ(d.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(d.Text(23, 4, 10), "¿ OPCION ?") << d.Dump();
+  Workstation check(o.inst());
+  EXPECT_TRUE(ReadTextSection(check.ctx(), 5, "I3").empty());
 }
 
 }  // namespace

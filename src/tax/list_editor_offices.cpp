@@ -1,0 +1,157 @@
+// The offices of the persons list "I4": the table of offices shown while the
+// office field is entered, and the window of the office's data (date of
+// appointment, duration, notary, address, province) kept in the entry's
+// second row.
+//
+// Second row of an "I4" entry (A_VAR9, 78 characters):
+//   1-8 date of appointment "dd-mm-yy", 9-10 duration, 11-25 notary,
+//   26-36 kept as they are, 37-38 province code, 39-53 address, 54-78 kept.
+#include <string>
+
+#include "shell/code_tables.h"
+#include "shell/get_engine.h"
+#include "shell/key_handlers.h"
+#include "shell/prompts.h"
+#include "shell/run_context.h"
+#include "shell/text_forms.h"
+#include "shell/windows.h"
+#include "tax/list_editor_engine.h"
+
+namespace talvera {
+namespace {
+
+constexpr int kOfficeDataVar = 9;
+constexpr int kOfficeDataWidth = 78;
+constexpr std::string_view kOfficeHelp = "Cargo s/ Tabla";
+constexpr std::string_view kOfficeCodes = "1234567890 R";
+// "¿VALE?  [ ] [+] Rev./[-] No"
+constexpr std::string_view kValePrompt = "\xA8VALE?  [ ] [+] Rev./[-] No";
+
+// The A_CARGO element of an office code: "1".."9" are 1..9, "0" is 10, " "
+// 11 and "R" 12.
+int OfficeIndex(char code) {
+  const size_t at = kOfficeCodes.find(code);
+  return at == std::string_view::npos ? 11 : static_cast<int>(at) + 1;
+}
+
+// The office data as the window edits it.
+struct OfficeData {
+  Date date;
+  std::string duration, notary, address, province;
+  std::string kept_26_36, kept_54_78;
+
+  explicit OfficeData(std::string row) {
+    row.resize(kOfficeDataWidth, ' ');
+    date = Ctod(row.substr(0, 8));
+    duration = row.substr(8, 2);
+    notary = row.substr(10, 15);
+    kept_26_36 = row.substr(25, 11);
+    province = row.substr(36, 2);
+    address = row.substr(38, 15);
+    kept_54_78 = row.substr(53, 25);
+  }
+
+  std::string Row() const {
+    return Dtoc(date) + duration + notary + kept_26_36 + province + address + kept_54_78;
+  }
+};
+
+// Shows the office data's fields (show only when not `edit`); in edit mode
+// reads them.  False when Esc ended the edit.
+bool OfficeFields(RunContext& ctx, OfficeData& data, bool edit) {
+  F_GET(ctx, 12, 59, data.date);
+  F_GET(ctx, 13, 59, data.duration, "@!");
+  F_GET(ctx, 14, 59, data.notary, "@!");
+  F_GET(ctx, 15, 59, data.address, "@!");
+  F_GET(ctx, 16, 59, data.province, "##");
+  if (!edit) {
+    CLEAR_GETS(ctx);
+    return true;
+  }
+  ctx.g.M_ULTIMA_T = kNoKey;
+  READ(ctx);
+  return ctx.g.M_ULTIMA_T != kEsc;
+}
+
+// "¿VALE?" on the window's message line: " ", "+" or "-"; Esc answers "-".
+std::string AskVale(RunContext& ctx) {
+  std::string answer = " ";
+  ctx.con.set_confirm(false);
+  ctx.con.Clear(21, 49, 21, 78);
+  ctx.con.Say(21, 50, kValePrompt);
+  F_GET(ctx, 21, 59, answer, "!", {},
+        [&answer](RunContext& c) { return F_MENU(c, answer, " +-"); });
+  ctx.g.M_ULTIMA_T = kNoKey;
+  READ(ctx);
+  RestoreConfirm(ctx);
+  return ctx.g.M_ULTIMA_T == kEsc ? "-" : answer;
+}
+
+// The window " DATOS DEL CARGO " of the current entry: the data shown, then
+// "¿VALE?" until it is answered with blank or "-"; "+" edits the data.
+// The entry's second row takes the edited data unless the last answer was
+// "-" or Esc left the edit.
+void OfficeDataWindow(RunContext& ctx, ListState& list, char code) {
+  std::string& row = list.Var(kOfficeDataVar, list.M_NUM).text;
+  OfficeData data(row);
+  // Esc closes this window only, never the whole list.
+  ctx.con.Bind(kEsc, F_SETVALID);
+  F_ABRECUAD(ctx, 7, 48, 22, 79, " DATOS DEL CARGO ");
+  ctx.con.Say(11, 49, "Cargo   :");
+  ctx.con.Say(11, 59, A_CARGO[OfficeIndex(code)]);
+  ctx.con.Say(12, 49, "Fecha    ");
+  ctx.con.Say(13, 49, "Duraci\xA2n ");  // "Duración "
+  ctx.con.Say(14, 49,
+              "Notar\xA1"
+              "a  ");  // "Notaría  "
+  ctx.con.Say(15, 49, "Domicilio");
+  ctx.con.Say(16, 49, "Provincia");
+  OfficeFields(ctx, data, false);
+  bool edited = false;
+  std::string answer;
+  for (;;) {
+    answer = AskVale(ctx);
+    if (answer != "+") break;
+    if (!OfficeFields(ctx, data, true)) {
+      edited = false;
+      break;
+    }
+    edited = true;
+  }
+  if (edited && answer != "-") row = data.Row();
+  F_CIERCUAD(ctx);
+  ctx.con.Bind(kEsc, F_ESCAPE);
+}
+
+}  // namespace
+
+bool F_WHECARGO(RunContext& ctx, ListState& list) {
+  ctx.con.Unbind('+');
+  ctx.con.Unbind('/');
+  ClearMessageLine(ctx);
+  ShowMessage(ctx, kOfficeHelp);
+  if (list.office_table_open) return true;
+  F_ABRECUAD(ctx, 5, 62, 22, 79, "TABLA DE CARGOS");
+  for (int i = 1; i <= A_CARGO.size(); ++i) {
+    const int row = i <= 10 ? 7 + i : i == 11 ? 18 : 19;
+    ctx.con.Say(row, 63, std::string(1, kOfficeCodes[static_cast<size_t>(i - 1)]));
+    ctx.con.Say(row, 65, A_CARGO[i]);
+  }
+  list.office_table_open = true;
+  return true;
+}
+
+bool F_VALCARGO(RunContext& ctx, ListState& list, const std::string& code) {
+  if (!F_MENU(ctx, code, kOfficeCodes)) return false;
+  CloseOfficeTable(ctx, list);
+  OfficeDataWindow(ctx, list, code.empty() ? ' ' : code[0]);
+  return true;
+}
+
+void CloseOfficeTable(RunContext& ctx, ListState& list) {
+  if (!list.office_table_open) return;
+  F_CIERCUAD(ctx);
+  list.office_table_open = false;
+}
+
+}  // namespace talvera
