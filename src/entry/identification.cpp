@@ -1,12 +1,49 @@
 #include "entry/identification.h"
 
+#include "entry/deleted_rows.h"
+#include "shell/failure.h"
 #include "shell/run_context.h"
+#include "store/store.h"
+#include "tax/list_editor.h"
 
 namespace talvera {
+namespace {
+
+constexpr int kNewCompany = 999;
+// Records of a text block: the title, a skipped record and 17 body lines.
+constexpr int kBlockRecords = 19;
+
+// Leaves TEXTO on the last body line of the block `key`, as drawing it
+// does, so that F_TITULO(ctx, "NO") draws the block after it.
+void PositionAfterBlock(RunContext& ctx, std::string_view key) {
+  DbfTable& texts = ctx.db.TEXTO;
+  bool found = false;
+  Must(ctx, [&] { return texts.Seek(key, &found); });
+  Must(ctx, [&] { return texts.Skip(kBlockRecords - 1); });
+}
+
+}  // namespace
 
 void ENTRACAR(RunContext& ctx) {
-  // The pages are not built yet: creating a company is always abandoned.
-  if (ctx.g.MNUMERO == 999) ctx.g.MNUMERO = 0;
+  DeletedRowsVisible visible(ctx);
+  Globals& g = ctx.g;
+  ctx.db.current = Area::kEmpre;
+  if (g.MNUMERO == kNewCompany) {
+    ctx.con.Clear(1, 1, 1, 78);
+    ctx.con.Say(1, 4, "Nueva Alta");
+    if (!F_DATOS1(ctx)) {
+      g.MNUMERO = 0;
+      return;
+    }
+    Must(ctx, [&] { return ctx.db.EMPRE.GoTo(static_cast<uint32_t>(g.MREGISLIS)); });
+    PositionAfterBlock(ctx, "I ");
+  } else if (!F_DATOS1(ctx)) {
+    return;
+  }
+  g.MMENSAJE.clear();
+  if (!F_ENTRA(ctx, "I2", "NO")) return;
+  if (!F_DATOS3(ctx)) return;
+  F_ENTRA(ctx, "I4", "NO");
 }
 
 }  // namespace talvera

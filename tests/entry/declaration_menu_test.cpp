@@ -85,13 +85,13 @@ TEST_F(DeclarationMenuTest, ShowsTheCompanyAndTheNineOptions) {
 
 TEST_F(DeclarationMenuTest, OptionsOneToSevenComeBackToTheMenu) {
   SetUpCompany("  ", "  ", "  ");
-  // The amount screens of options 2, 3 and 4 show their first page and are
-  // left with "-" at its review prompt; option 5 is the other-data menu, left
-  // with "-".
-  ASSERT_EQ(Menu("12-3-4-5-67"), Outcome::kKeysRanOut);
+  // Option 1 shows identification page 1 and options 2, 3 and 4 the first
+  // page of their amount screens, each left with "-" at its review prompt;
+  // option 5 is the other-data menu, left with "-".
+  ASSERT_EQ(Menu("1-2-3-4-5-67"), Outcome::kKeysRanOut);
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
-  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 3 + 1)
-      << "main menu, company prompt, the menu eight times, three review prompts, "
+  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 4 + 1)
+      << "main menu, company prompt, the menu eight times, four review prompts, "
          "the other-data menu";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 4);
   EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "R ") << "still reserved";
@@ -192,7 +192,7 @@ TEST_F(DeclarationMenuTest, LeavingFreesTheCompanyAndReturnsToThePrompt) {
 
 TEST_F(DeclarationMenuTest, AnAbandonedNewCompanyReturnsToThePromptWithoutTheMenu) {
   SetUpCompany("  ", "  ", "  ");
-  ASSERT_EQ(d_.Run("1+", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  ASSERT_EQ(d_.Run("1+{Esc}", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(23, 4, 13), "¿ EMPRESA ?  ") << d_.Dump();
   EXPECT_EQ(d_.Text(5, 17, 10), std::string(10, ' ')) << "no declaration menu";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 0);

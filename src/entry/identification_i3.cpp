@@ -1,0 +1,166 @@
+#include "entry/identification_i3.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "entry/deleted_rows.h"
+#include "platform/dbf_value.h"
+#include "platform/number_text.h"
+#include "shell/run_context.h"
+#include "shell/text_forms.h"
+#include "store/datosini.h"
+#include "store/sections.h"
+
+namespace talvera {
+namespace {
+
+// Row 1 positions (1-based) of what the layout carries besides the flags.
+constexpr int kFirstStaff = 15;   // APERSO 1-4
+constexpr int kHojasReg = 39;     // 4 characters
+constexpr int kCoopRate = 43;     // 2 characters
+constexpr int kTransType = 45;    // 1 character
+constexpr int kSecondFlags = 46;  // AREGIM 15-23
+constexpr int kPartNoAf = 58;     // 6 characters
+constexpr int kPartProf = 64;     // 6 characters
+constexpr int kFormulation = 70;  // 8 characters
+constexpr int kFirstFlagsCount = 14;
+constexpr int kRow1StaffCount = 4;
+
+// The default of a declaration without a formulation date of this year.
+constexpr char kDefaultHojas[] = "8   ";
+
+// Characters first..first+width-1 (1-based) of a row, padded with blanks.
+std::string Cut(std::string_view row, int first, int width) {
+  std::string out;
+  if (static_cast<size_t>(first) <= row.size()) {
+    out = std::string(row.substr(static_cast<size_t>(first) - 1, static_cast<size_t>(width)));
+  }
+  out.resize(static_cast<size_t>(width), ' ');
+  return out;
+}
+
+double NumberIn(std::string_view row, int first, int width) {
+  double value = 0;
+  (void)ParseNumber(Cut(row, first, width), &value);
+  return value;
+}
+
+// `text` cut or padded with blanks to `width`.
+std::string Fit(std::string_view text, int width) {
+  std::string out(text.substr(0, static_cast<size_t>(width)));
+  out.resize(static_cast<size_t>(width), ' ');
+  return out;
+}
+
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+void DecodeRow1(std::string_view row, I3Data* d) {
+  for (int n = 1; n <= kFirstFlagsCount; ++n) d->AREGIM(n) = Cut(row, n, 1);
+  for (int n = 1; n <= kRow1StaffCount; ++n) {
+    d->APERSO(n) = Cut(row, kFirstStaff + (n - 1) * kApersoWidth, kApersoWidth);
+  }
+  d->M_HOJASREG = Cut(row, kHojasReg, 4);
+  d->M_TIPOCOOP = NumberIn(row, kCoopRate, 2);
+  d->M_TIPOTRAN = Cut(row, kTransType, 1);
+  for (int n = kFirstFlagsCount + 1; n <= kAregimCount; ++n) {
+    d->AREGIM(n) = Cut(row, kSecondFlags + n - kFirstFlagsCount - 1, 1);
+  }
+  d->M_PARTNOAF = NumberIn(row, kPartNoAf, 6);
+  d->M_PARTPROF = NumberIn(row, kPartProf, 6);
+  d->M_FECHAFIR = Ctod(Cut(row, kFormulation, 8));
+}
+
+void DecodeRow2(std::string_view row, I3Data* d) {
+  for (int n = kRow1StaffCount + 1; n <= kApersoCount; ++n) {
+    d->APERSO(n) = Cut(row, (n - kRow1StaffCount - 1) * kApersoWidth + 1, kApersoWidth);
+  }
+}
+
+std::string EncodeRow1(const I3Data& d) {
+  std::string row;
+  for (int n = 1; n <= kFirstFlagsCount; ++n) row += Fit(d.AREGIM(n), 1);
+  for (int n = 1; n <= kRow1StaffCount; ++n) row += Fit(d.APERSO(n), kApersoWidth);
+  row += Fit(d.M_HOJASREG, 4);
+  row += Str(d.M_TIPOCOOP, 2);
+  row += Fit(d.M_TIPOTRAN, 1);
+  for (int n = kFirstFlagsCount + 1; n <= kAregimCount; ++n) row += Fit(d.AREGIM(n), 1);
+  row += "   ";
+  row += Str(d.M_PARTNOAF, 6, 2);
+  row += Str(d.M_PARTPROF, 6, 2);
+  row += Dtoc(d.M_FECHAFIR);
+  return row;
+}
+
+std::string EncodeRow2(const I3Data& d) {
+  std::string row;
+  for (int n = kRow1StaffCount + 1; n <= kApersoCount; ++n) {
+    row += Fit(d.APERSO(n), kApersoWidth);
+  }
+  return row;
+}
+
+}  // namespace
+
+I3Data::I3Data() {
+  aregim.fill(" ");
+  aperso.fill(std::string(kApersoWidth, ' '));
+  anodat.fill(std::string(kAnodatWidth, ' '));
+}
+
+I3Data DecodeI3(const std::vector<std::string>& rows, bool present) {
+  I3Data d;
+  if (present) {
+    if (rows.size() > 0) DecodeRow1(rows[0], &d);
+    if (rows.size() > 1) DecodeRow2(rows[1], &d);
+    for (int n = 1; n <= kAnodatCount; ++n) {
+      const size_t k = static_cast<size_t>(n + 1);
+      if (rows.size() > k) d.ANODAT(n) = Cut(rows[k], 1, kAnodatWidth);
+    }
+  }
+  const char regime = d.Flag(1);
+  if (regime < '0' || regime > '9') d.AREGIM(1) = "0";
+  if (!present || d.M_FECHAFIR == Date::FromYmd(2016, 3, 30)) {
+    d.M_HOJASREG = kDefaultHojas;
+    d.M_FECHAFIR = Date::FromYmd(2017, 3, 30);
+  }
+  return d;
+}
+
+std::vector<std::string> EncodeI3(const I3Data& data) {
+  std::vector<std::string> rows = {EncodeRow1(data), EncodeRow2(data)};
+  for (const std::string& cause : data.anodat) {
+    if (!IsBlank(cause)) rows.push_back(Fit(cause, kAnodatWidth));
+  }
+  return rows;
+}
+
+I3Data LoadI3(RunContext& ctx) {
+  DeletedRowsScope visible(ctx, true);
+  std::vector<std::string> texts;
+  bool present = false;
+  for (const TextRow& row : ReadTextSection(ctx, "I3")) {
+    texts.push_back(row.deleted ? std::string() : row.text);
+    present = present || !row.deleted;
+  }
+  return DecodeI3(texts, present);
+}
+
+void SaveI3(RunContext& ctx, const I3Data& data) {
+  DeletedRowsScope visible(ctx, true);
+  SaveTextSection(ctx, "I3", EncodeI3(data), kAllStateFields);
+}
+
+void SetRegimeGlobals(RunContext& ctx, const I3Data& data) {
+  Declaration& decl = ctx.decl;
+  decl.M_REGTRIBU = std::string(1, data.Flag(1));
+  decl.M_REGGRUPO = std::string(1, data.Flag(2));
+  decl.M_REGCONJU = std::string(1, data.Flag(3));
+  decl.M_REGFUSIO = data.Flag(15) == '+' ? "+" : " ";
+  decl.M_REDUDIME = ReducedRateCode(data.Flag(4), data.Flag(7), data.Flag(16), data.Flag(22));
+  decl.M_TIPOTRAN = Fit(data.M_TIPOTRAN, 1);
+  decl.M_TIPOCOOP = data.M_TIPOCOOP;
+}
+
+}  // namespace talvera
