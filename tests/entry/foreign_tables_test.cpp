@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/file_system.h"
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
+#include "store/declaration.h"
 #include "support/company_rows.h"
 #include "support/datos_rows.h"
 #include "support/driver.h"
@@ -78,8 +80,22 @@ TEST(ForeignTablesTest, TheProgramReadsAndWritesTablesOfAnotherTool) {
     d.keys().Call([&d, &seen, row, col, len] { seen.push_back(d.Text(row, col, len)); });
   };
 
+  // What opening a company loaded from the other tool's rows.
+  std::vector<std::string> loaded;
+  auto note_declaration = [&] {
+    d.keys().Call([&d, &loaded] {
+      const Declaration& decl = d.ctx().decl;
+      std::ostringstream out;
+      out << decl.M_REGTRIBU << " " << decl.M_TIPOCOOP << " " << decl.M_TIPOTRAN << " "
+          << decl.M_REDUDIME << " " << decl.A_PASI1[10] << " " << decl.A_RESU1[4] << " "
+          << decl.M_RESITRAN << " " << decl.M_NORETRAN << " " << decl.M_NOIDTRAN;
+      loaded.push_back(out.str());
+    });
+  };
+
   d.Type("x17{Enter}");  // first key, "1", company 7
   note(1, 4, 43);
+  note_declaration();
   d.Type("2");  // the balance sheet, page 1 shown
   note(6, 49, 29);
   note(21, 49, 29);
@@ -97,6 +113,9 @@ TEST(ForeignTablesTest, TheProgramReadsAndWritesTablesOfAnotherTool) {
   d.Type("+{PgDn}{PgDn}B28000001{Enter}NUEVA SA{PgDn}{PgDn*3}{Enter}+");
   note(1, 4, 25);
   d.Type("{Esc}-");     // its activities left, the menu left
+  d.Type("17{Enter}");  // the transparent entity, its members read from "T1"
+  note_declaration();
+  d.Type("-");
   d.Type("--+");        // the prompt, the main menu, "¿ SEGURO ?"
   int exit_code = -1;
   ASSERT_EQ(d.Run([&](RunContext& c) { exit_code = RunProgram(c); }), Outcome::kReturned)
@@ -110,6 +129,11 @@ TEST(ForeignTablesTest, TheProgramReadsAndWritesTablesOfAnotherTool) {
   EXPECT_EQ(seen[4], "30-03-17");
   EXPECT_EQ(seen[5], "PRIMER EJERCICIO CON ACTIVIDAD REDUCIDA");
   EXPECT_EQ(seen[6], "Empresa    : 108 NUEVA SA");
+  ASSERT_EQ(loaded.size(), 2u);
+  // Company 7: cooperative at 20 %, reduced size, result 750, supplies -6,000.
+  EXPECT_EQ(loaded[0], "4 20 1 1 750 -6000 0 0 100");
+  // Company 17: transparency type 4, members 60 % resident and 40 % not.
+  EXPECT_EQ(loaded[1], "3 0 4 0 0 0 60 40 0");
 
   // "B " of company 7 written value by value, the other companies untouched.
   const std::vector<DatosRow> b = DatosRows(inst, 7, "B ");
