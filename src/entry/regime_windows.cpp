@@ -231,9 +231,9 @@ void ShowRegimeNames(RunContext& ctx, const I3Data& data) {
   const char regime = data.Flag(1);
   ctx.con.Clear(kNamesRow, kRegimeNameCol, kNamesRow, 78);
   if (IsDigit(regime)) ctx.con.Say(kNamesRow, kRegimeNameCol, A_REGIM[regime - '0' + 1]);
-  const char type = FirstChar(data.M_TIPOTRAN);
-  if (regime == '3') ctx.con.Say(kNamesRow, kTypeNameCol, TransName(type));
-  if (regime == '4') ctx.con.Say(kNamesRow, kTypeNameCol, CoopName(type));
+  // Only a transparent entity shows its type beside the regime when the page
+  // is drawn; a cooperative's kind appears there once its window accepts it.
+  if (regime == '3') ctx.con.Say(kNamesRow, kTypeNameCol, TransName(FirstChar(data.M_TIPOTRAN)));
 }
 
 }  // namespace talvera

@@ -72,8 +72,8 @@ bool F_REGCOOPE(RunContext& ctx, I3Data& data);
 bool F_WHECOOPE(RunContext& ctx);
 
 // Writes the regime's name at row 6, column 26 and, for regime "3" with a
-// transparency type or "4" with a cooperative kind, the type's name at row
-// 6, column 47 (the row blanked from column 26 first).
+// transparency type, the type's name at row 6, column 47 (the row blanked
+// from column 26 first).
 void ShowRegimeNames(RunContext& ctx, const I3Data& data);
 
 }  // namespace talvera

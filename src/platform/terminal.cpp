@@ -15,6 +15,8 @@
 namespace talvera {
 namespace {
 
+constexpr Key kCtrlC = 3;
+
 AnsiDialect DialectFor(const TerminalOptions& options) {
   return DialectForTerm(options.term ? options.term->c_str() : std::getenv("TERM"));
 }
@@ -130,7 +132,12 @@ void Terminal::DecodeInput(bool at_end) {
   while (!input_.empty()) {
     const DecodedKey decoded = DecodeKey(input_, at_end);
     if (decoded.result == DecodeResult::kNeedMore) return;
-    // While the size message shows, nobody sees what a key would do.
+    // While the size message shows, nobody sees what a key would do; only
+    // Ctrl+C does something: on a window that cannot grow (80 x 24 is a
+    // common fixed size) it is the way out.
+    if (decoded.result == DecodeResult::kAccepted && too_small_ && decoded.key == kCtrlC) {
+      Interrupt();
+    }
     if (decoded.result == DecodeResult::kAccepted && !too_small_) keys_.push_back(decoded.key);
     input_.erase(0, decoded.length);
   }
@@ -149,6 +156,13 @@ bool Terminal::BigEnough() {
   int cols = Screen::kCols;
   ReadWindowSize(out_fd_, &rows, &cols);
   return rows >= Screen::kRows && cols >= Screen::kCols;
+}
+
+void Terminal::Interrupt() {
+  GiveConsoleBack();
+  signal(SIGINT, SIG_DFL);
+  raise(SIGINT);
+  _exit(128 + SIGINT);  // SIGINT was blocked: end anyway
 }
 
 void Terminal::HangUp() {

@@ -7,7 +7,8 @@
 // programs (Suspend/Resume).  Shows the 80 x 25 Screen at the terminal's
 // top-left corner, sending only the cells that changed since the last
 // Present, in one write.  A terminal smaller than 80 x 25 shows a message
-// asking for a bigger window instead, and keys typed meanwhile are dropped.
+// asking for a bigger window instead, and keys typed meanwhile are dropped,
+// but for Ctrl+C, which then ends the process as an interrupt would.
 // Keys arrive as code page 850 characters and named Keys; a change of size
 // (or a return from being stopped) comes as kResize, after which the caller
 // presents the screen again and it is redrawn whole.  When the terminal goes
@@ -92,7 +93,10 @@ class Terminal final : public KeySource, public Display {
   void TakeWakeups();
   // True when the terminal is at least as big as the screen.
   bool BigEnough();
+  // Gives the terminal back and ends the process as on SIGHUP.
   [[noreturn]] void HangUp();
+  // Gives the terminal back and ends the process as on SIGINT.
+  [[noreturn]] void Interrupt();
   void WriteAll(const std::string& bytes);
 
   TerminalOptions options_;

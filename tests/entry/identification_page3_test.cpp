@@ -103,6 +103,12 @@ TEST_F(Page3Test, ShowsTheStoredPage) {
   EXPECT_EQ(ws_.Text(23, 4, 12), "¿ CORRECTO ?");
 }
 
+TEST_F(Page3Test, ACooperativeShowsOnlyTheRegimeNameWhenThePageIsDrawn) {
+  AddRow(Row1("4             ", "202", "         ", "15-04-17"));
+  ASSERT_EQ(Page3(""), Outcome::kKeysRanOut);
+  EXPECT_EQ(ws_.Text(6, 26, 53), "SOCIEDAD COOPERATIVA" + std::string(33, ' ')) << ws_.Dump();
+}
+
 TEST_F(Page3Test, ShownAndPassedWritesNothing) {
   AddRow(Row1("1+ +X6 ++ + + ", "254", "+ + +  2+", "15-04-17"));
   bool result = false;

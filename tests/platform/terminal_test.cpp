@@ -340,6 +340,33 @@ TEST_F(PtyTerminalTest, ShouldGiveTheTerminalBackWhenKilled) {
   }
 }
 
+TEST_F(PtyTerminalTest, ShouldEndOnCtrlCOnlyWhileTheWindowIsTooSmall) {
+  const pid_t pid = Spawn([&] {
+    alarm(10);  // a Ctrl+C that does not end the process must not hang the test
+    auto terminal = Open(/*handle_signals=*/true);
+    Screen s = ShadedScreen();
+    for (;;) {
+      terminal->Present(s);  // each key is answered with a Present, as the screens do
+      if (terminal->WaitKey() == 3) s.Put(12, 40, "C", MakeAttr(1, 7));
+    }
+  });
+  ASSERT_GT(pid, 0);
+  Drain("\x1b[?25h");
+  Type("\x03");
+  EXPECT_NE(Drain("\x1b[13;41HC").find("\x1b[13;41HC"), std::string::npos)
+      << "at full size Ctrl+C is an ordinary key";
+  SetSize(24, 80);  // the usual fixed size of many terminals: one row short
+  Type("x");
+  Drain(Terminal::kSizeMessage);
+  Type("\x03");
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
+      << "ended as an interrupt would, status " << status;
+  EXPECT_NE(Drain(kLeaveTail).find(kLeaveTail), std::string::npos);
+  EXPECT_TRUE(SameMode(SlaveMode(), original_));
+}
+
 TEST_F(PtyTerminalTest, ShouldGiveTheTerminalBackWhileStoppedAndTakeItAgain) {
   const pid_t pid = Spawn([&] {
     auto terminal = Open(/*handle_signals=*/true);
