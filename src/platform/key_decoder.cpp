@@ -190,14 +190,11 @@ DecodedKey DecodeSequence(std::string_view bytes, bool at_end) {
 DecodedKey DecodeEscape(std::string_view bytes, bool at_end) {
   if (bytes.size() == 1) return at_end ? Accept(kEsc, 1) : NeedMore();
   if (bytes[1] == '[' || bytes[1] == 'O') return DecodeSequence(bytes, at_end);
-  // ESC before another key is Alt+key (rxvt sends Alt+Up as ESC ESC [ A),
-  // except that two lone ESCs are two presses of Esc.
-  const DecodedKey inner = DecodeKey(bytes.substr(1), at_end);
-  if (inner.result == DecodeResult::kNeedMore) return inner;
-  if (inner.result == DecodeResult::kAccepted && inner.key == kEsc && inner.length == 1) {
-    return Accept(kEsc, 1);
-  }
-  return Reject(1 + inner.length);
+  // ESC before anything else is Esc followed by that key: Esc and the next
+  // key typed quickly (or over a slow link) arrive in one read, and neither
+  // may be lost.  Alt+key, which terminals send the same way, acts as Esc
+  // and the key.
+  return Accept(kEsc, 1);
 }
 
 // The byte count of a UTF-8 character from its first byte; 0 when the byte

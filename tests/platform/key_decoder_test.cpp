@@ -92,7 +92,6 @@ const KeyCase kWholeKeys[] = {
     {"\x1bOd", kCtrlLeft, "Ctrl+Left in rxvt"},
     {"\x1bOc", kCtrlRight, "Ctrl+Right in rxvt"},
     {"\x1b[a", kUp, "Shift+Up in rxvt"},
-    {"\x1b\x1b[A", kNoKey, "Alt+Up in rxvt"},
     // Keypad in application mode.
     {"\x1bOM", kEnter, "keypad Enter"},
     {"\x1bOp", '0', "keypad 0"},
@@ -108,9 +107,6 @@ const KeyCase kWholeKeys[] = {
     {"\x1b[99~", kNoKey, "unknown tilde key"},
     {"\x1b[2A", kNoKey, "cursor up by two is not a key"},
     {"\x1bOz", kNoKey, "unknown SS3 key"},
-    {"\x1bx", kNoKey, "Alt+x"},
-    {"\x1b\x7f", kNoKey, "Alt+Backspace"},
-    {"\x1b\xc3\xb1", kNoKey, "Alt+\xc3\xb1"},
     // UTF-8 text becomes code page 850.
     {"\xc3\xb1", 0xA4, "\xc3\xb1 typed as UTF-8"},
     {"\xc3\x91", 0xA5, "\xc3\x91 typed as UTF-8"},
@@ -159,7 +155,6 @@ TEST(KeyDecoder, ShouldAskForMoreOnlyWhileASequenceCanStillGrow) {
       "\x1b[1;5",  // xterm modifier pending
       "\x1b[[",    // Linux console function key
       "\x1bO",     // SS3 introducer
-      "\x1b\x1b",  // Alt+ESC sequence start, or two Esc presses
       "\xc3",      // first byte of a two-byte UTF-8 character
       "\xe2\x82",  // two bytes of a three-byte character
   };
@@ -201,6 +196,11 @@ TEST(KeyDecoder, ShouldJoinSplitReadsAndSeparateRunsOfKeys) {
   const ChunkCase kCases[] = {
       {{"\x1b"}, {kEsc}, "lone ESC after the timeout"},
       {{"\x1b", "\x1b"}, {kEsc, kEsc}, "Esc pressed twice"},
+      {{"\x1b\x1b"}, {kEsc, kEsc}, "Esc pressed twice in one read"},
+      {{"\x1b-"}, {kEsc, '-'}, "Esc and the next key in one read: neither is lost"},
+      {{"\x1b\r"}, {kEsc, kEnter}, "Esc and Enter in one read"},
+      {{"\x1b\xc3\xb1"}, {kEsc, 0xA4}, "Esc and \xc3\xb1 in one read"},
+      {{"\x1b\x1b[A"}, {kEsc, kUp}, "Alt+Up in rxvt: Esc, then Up"},
       {{"\x1b[", "A"}, {kUp}, "Up arriving in two chunks"},
       {{"\x1b", "[1;5", "C"}, {kCtrlRight}, "Ctrl+Right in three chunks"},
       {{"\x1b[[", "B"}, {kF1 + 1}, "F2 on the Linux console, split"},
