@@ -1,10 +1,10 @@
 #include "entry/identification_i3.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "entry/deleted_rows.h"
 #include "platform/dbf_value.h"
+#include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "shell/run_context.h"
 #include "shell/text_forms.h"
@@ -31,29 +31,13 @@ constexpr char kDefaultHojas[] = "8   ";
 
 // Characters first..first+width-1 (1-based) of a row, padded with blanks.
 std::string Cut(std::string_view row, int first, int width) {
-  std::string out;
-  if (static_cast<size_t>(first) <= row.size()) {
-    out = std::string(row.substr(static_cast<size_t>(first) - 1, static_cast<size_t>(width)));
-  }
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
+  return PadRight(Columns(row, first, width), width);
 }
 
 double NumberIn(std::string_view row, int first, int width) {
   double value = 0;
-  (void)ParseNumber(Cut(row, first, width), &value);
+  (void)ParseNumber(Columns(row, first, width), &value);
   return value;
-}
-
-// `text` cut or padded with blanks to `width`.
-std::string Fit(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(width)));
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
-}
-
-bool IsBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
 void DecodeRow1(std::string_view row, I3Data* d) {
@@ -80,12 +64,12 @@ void DecodeRow2(std::string_view row, I3Data* d) {
 
 std::string EncodeRow1(const I3Data& d) {
   std::string row;
-  for (int n = 1; n <= kFirstFlagsCount; ++n) row += Fit(d.AREGIM(n), 1);
-  for (int n = 1; n <= kRow1StaffCount; ++n) row += Fit(d.APERSO(n), kApersoWidth);
-  row += Fit(d.M_HOJASREG, 4);
+  for (int n = 1; n <= kFirstFlagsCount; ++n) row += PadRight(d.AREGIM(n), 1);
+  for (int n = 1; n <= kRow1StaffCount; ++n) row += PadRight(d.APERSO(n), kApersoWidth);
+  row += PadRight(d.M_HOJASREG, 4);
   row += Str(d.M_TIPOCOOP, 2);
-  row += Fit(d.M_TIPOTRAN, 1);
-  for (int n = kFirstFlagsCount + 1; n <= kAregimCount; ++n) row += Fit(d.AREGIM(n), 1);
+  row += PadRight(d.M_TIPOTRAN, 1);
+  for (int n = kFirstFlagsCount + 1; n <= kAregimCount; ++n) row += PadRight(d.AREGIM(n), 1);
   row += "   ";
   row += Str(d.M_PARTNOAF, 6, 2);
   row += Str(d.M_PARTPROF, 6, 2);
@@ -96,7 +80,7 @@ std::string EncodeRow1(const I3Data& d) {
 std::string EncodeRow2(const I3Data& d) {
   std::string row;
   for (int n = kRow1StaffCount + 1; n <= kApersoCount; ++n) {
-    row += Fit(d.APERSO(n), kApersoWidth);
+    row += PadRight(d.APERSO(n), kApersoWidth);
   }
   return row;
 }
@@ -131,7 +115,7 @@ I3Data DecodeI3(const std::vector<std::string>& rows, bool present) {
 std::vector<std::string> EncodeI3(const I3Data& data) {
   std::vector<std::string> rows = {EncodeRow1(data), EncodeRow2(data)};
   for (const std::string& cause : data.anodat) {
-    if (!IsBlank(cause)) rows.push_back(Fit(cause, kAnodatWidth));
+    if (!IsBlank(cause)) rows.push_back(PadRight(cause, kAnodatWidth));
   }
   return rows;
 }
@@ -159,7 +143,7 @@ void SetRegimeGlobals(RunContext& ctx, const I3Data& data) {
   decl.M_REGCONJU = std::string(1, data.Flag(3));
   decl.M_REGFUSIO = data.Flag(15) == '+' ? "+" : " ";
   decl.M_REDUDIME = ReducedRateCode(data.Flag(4), data.Flag(7), data.Flag(16), data.Flag(22));
-  decl.M_TIPOTRAN = Fit(data.M_TIPOTRAN, 1);
+  decl.M_TIPOTRAN = PadRight(data.M_TIPOTRAN, 1);
   decl.M_TIPOCOOP = data.M_TIPOCOOP;
 }
 

@@ -7,6 +7,7 @@
 #include "entry/deleted_rows.h"
 #include "entry/identification.h"
 #include "entry/renta.h"
+#include "platform/fixed_text.h"
 #include "shell/entry_protocol.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
@@ -108,8 +109,6 @@ constexpr std::string_view kNumberExists = "  \xAD YA EXISTE ESTE NUMERO !";
 constexpr std::string_view kNumberTooHigh = "  \xAD NUMERO DEMASIADO ALTO !";
 constexpr int kNewCompany = 999;
 constexpr char kReservedMark[] = "R ";
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 CompanyData BlankCompany(RunContext& ctx) {
   CompanyData row;

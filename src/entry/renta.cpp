@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/fixed_text.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
@@ -131,11 +132,6 @@ void ListCompanies(RunContext& ctx, const std::vector<Match>& matches) {
     row = kListTop;
   }
   BlankListFrom(ctx, row);
-}
-
-std::string TrimRight(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 }  // namespace

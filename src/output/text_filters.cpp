@@ -3,16 +3,10 @@
 #include <cstdint>
 
 #include "platform/codepage.h"
+#include "platform/fixed_text.h"
 
 namespace talvera {
 namespace {
-
-// Leading and trailing spaces (only spaces) removed.
-std::string_view TrimSpaces(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The byte a filter writes for one code page 850 character.
 uint8_t Filter(uint8_t ch, bool alphanumeric) {
@@ -42,7 +36,7 @@ uint8_t Filter(uint8_t ch, bool alphanumeric) {
 }
 
 std::string Apply(std::string_view text, bool alphanumeric) {
-  std::string out = AsciiUpper(TrimSpaces(text));
+  std::string out = AsciiUpper(Trim(text));
   for (char& c : out) c = static_cast<char>(Filter(static_cast<uint8_t>(c), alphanumeric));
   return out;
 }

@@ -15,7 +15,9 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\0'; }
 
-std::string_view Trim(std::string_view text) {
+// Leading and trailing blank bytes (spaces and the NUL padding of some
+// writers) removed.
+std::string_view TrimBlankBytes(std::string_view text) {
   while (!text.empty() && IsBlankByte(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlankByte(text.back())) text.remove_suffix(1);
   return text;
@@ -90,7 +92,7 @@ bool FormatNumber(double value, int width, int decimals, char* out) {
 
 NumberText ParseNumber(std::string_view text, double* value) {
   *value = 0;
-  const std::string_view t = Trim(text);
+  const std::string_view t = TrimBlankBytes(text);
   if (t.empty()) return NumberText::kBlank;
   double parsed = 0;
   if (!HasDigit(t)) return NumberText::kInvalid;
@@ -127,7 +129,7 @@ void FormatDate(Date date, char out[8]) {
 
 Date ParseDate(std::string_view text, bool* valid) {
   if (valid != nullptr) *valid = true;
-  const std::string_view t = Trim(text);
+  const std::string_view t = TrimBlankBytes(text);
   if (t.empty() || t.find_first_not_of('0') == std::string_view::npos) return Date{};
   int parts[3] = {0, 0, 0};
   const size_t widths[3] = {4, 2, 2};

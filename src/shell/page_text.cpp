@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/fixed_text.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
@@ -14,12 +15,6 @@ constexpr char kShade = '\xB0';  // ░
 constexpr int kTitleRow = 3;
 constexpr int kFirstBodyRow = 5;
 constexpr int kLastBodyRow = 21;
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
 
 void Skip(RunContext& ctx, int n) {
   Must(ctx, [&] { return ctx.db.TEXTO.Skip(n); });
@@ -40,7 +35,7 @@ void F_TITULO(RunContext& ctx, std::string_view key) {
   Console& con = ctx.con;
   con.SetColour(Scheme::kTitle);
   con.Say(kTitleRow, 1, std::string(78, kShade));
-  F_CENTRA(ctx, kTitleRow, 1, 78, " " + std::string(Trimmed(texts.Text("TEXTO"))) + " ");
+  F_CENTRA(ctx, kTitleRow, 1, 78, " " + std::string(Trim(texts.Text("TEXTO"))) + " ");
   con.SetColour(Scheme::kNormal);
   Skip(ctx, 2);
   for (int row = kFirstBodyRow; row <= kLastBodyRow; ++row) {

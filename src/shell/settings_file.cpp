@@ -6,8 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/file_system.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/fixed_text.h"
 
 namespace talvera {
 namespace {
@@ -213,9 +214,8 @@ Status DecodeRecord(std::string_view bytes, size_t pos, std::string_view file_na
 
 // The number a text holds ("  3", "66.5"), when it holds nothing else.
 bool ParseNumber(std::string_view text, double* out) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  text = Trim(text);
+  if (text.empty()) return false;
   const auto res = std::from_chars(text.data(), text.data() + text.size(), *out);
   return res.ec == std::errc() && res.ptr == text.data() + text.size() && std::isfinite(*out);
 }

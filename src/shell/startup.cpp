@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/file_system.h"
+#include "platform/fixed_text.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
 #include "shell/run_context.h"
@@ -79,7 +80,7 @@ void EditDealerLine(RunContext& ctx) {
   READ(ctx);
   SaveSettingsFile(ctx);
   ctx.con.screen().Restore(under);
-  if (line.find_first_not_of(' ') != std::string::npos) {
+  if (!IsBlank(line)) {
     ctx.con.SayAttr(kDealerRow, kDealerCol, line, ctx.con.colours().enhanced);
   }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "platform/fixed_text.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
 
@@ -34,8 +35,6 @@ const std::map<char, std::array<std::string_view, kFontRows>>& FontUtf8() {
 // "Impuesto de Sociedades y Cuentas Anuales PYMES" and the version line.
 constexpr std::string_view kProductLine = "Impuesto de Sociedades y Cuentas Anuales PYMES";
 constexpr std::string_view kVersionLine = "Vs. 1.0w64 Entrada de Datos";
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // A line centred between columns 1 and 78, with one blank on each side so
 // that it stands out of the shading around it.

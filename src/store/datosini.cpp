@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dbf_value.h"
+#include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "shell/run_context.h"
 #include "store/sections.h"
@@ -54,10 +55,8 @@ char CharAt(std::string_view text, int n) {
 // The number written in characters first..first+width-1 (0 when blank or
 // not a number).
 double NumberAt(std::string_view text, int first, int width) {
-  if (static_cast<size_t>(first) > text.size()) return 0;
   double value = 0;
-  (void)ParseNumber(text.substr(static_cast<size_t>(first) - 1, static_cast<size_t>(width)),
-                    &value);
+  (void)ParseNumber(Columns(text, first, width), &value);
   return value;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
@@ -29,11 +30,7 @@ class DeletedHidden {
   bool was_visible_;
 };
 
-std::string Code2(std::string_view code) {
-  std::string c(code.substr(0, 2));
-  c.resize(2, ' ');
-  return c;
-}
+std::string Code2(std::string_view code) { return PadRight(code, 2); }
 
 // Appends a row carrying the section's key (and `text` in TEXTO when given):
 // the new row is current and locked.
@@ -79,12 +76,6 @@ void ReadSpans(const DbfTable& t, const NumericRow& spans) {
   }
 }
 
-std::string FieldText(std::string_view text) {
-  std::string out(text.substr(0, kCaracTextWidth));
-  out.resize(kCaracTextWidth, ' ');
-  return out;
-}
-
 }  // namespace
 
 // ---- Companies ----------------------------------------------------------------
@@ -103,7 +94,7 @@ bool SeekSection(RunContext& ctx, Area area, std::string_view code) {
 }
 
 bool SeekSection(RunContext& ctx, Area area, int company, std::string_view code) {
-  const std::string key = SectionKey(company, Code2(code));
+  const std::string key = SectionKey(company, code);
   bool found = false;
   Must(ctx, [&] { return ctx.db.table(area).Seek(key, &found); });
   return found;
@@ -198,7 +189,7 @@ bool TextSectionExists(RunContext& ctx, int company, std::string_view code) {
 void WriteSectionText(RunContext& ctx, std::string_view code, std::string_view text) {
   const int company = ctx.g.MNUMERO;
   DbfTable& t = ctx.db.CARAC;
-  const std::string value = FieldText(text);
+  const std::string value = PadRight(text, kCaracTextWidth);
   if (InSection(ctx, Area::kCarac, company, code)) {
     Must(ctx, [&] { return t.RecLock(0); });
     if (t.Deleted()) Must(ctx, [&] { return t.Recall(); });

@@ -1,6 +1,7 @@
 #include "store/table_structures.h"
 
 #include "platform/dbf_value.h"
+#include "platform/fixed_text.h"
 
 namespace talvera {
 namespace {
@@ -91,10 +92,7 @@ std::string DatosValueName(int n) {
 }
 
 std::string SectionKey(int company, std::string_view code) {
-  std::string key = Str(company, 3);
-  key += code.substr(0, 2);
-  key.resize(5, ' ');
-  return key;
+  return Str(company, 3) + PadRight(code, 2);
 }
 
 }  // namespace talvera

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dbf_value.h"
+#include "platform/fixed_text.h"
 #include "shell/page_text.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
@@ -18,14 +19,6 @@ namespace talvera {
 namespace {
 
 constexpr std::string_view kSaving = "GUARDANDO ... ";
-
-bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string Padded(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(width)));
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
-}
 
 // The fields of entry n loaded from its rows.
 void CutEntry(ListState& list, const std::vector<std::string_view>& rows) {
@@ -89,25 +82,23 @@ ListState::ListState(const ListSpec& list_spec) : spec(list_spec) {
   }
 }
 
-bool ListState::FirstFieldEmpty(int n) const { return Blank(Var(1, n).text); }
+bool ListState::FirstFieldEmpty(int n) const { return IsBlank(Var(1, n).text); }
 
 ListValue CutField(const ListField& field, std::string_view row) {
-  const size_t at = static_cast<size_t>(field.first - 1);
-  const std::string_view text =
-      at < row.size() ? row.substr(at, static_cast<size_t>(field.width)) : std::string_view{};
+  const std::string_view text = Columns(row, field.first, field.width);
   ListValue value;
   if (field.number()) {
     // Text that is not a number (as VAL) reads as 0.
     (void)ParseNumber(text, &value.number);
     value.number = Round(value.number, field.decimals);
   } else {
-    value.text = Padded(text, field.width);
+    value.text = PadRight(text, field.width);
   }
   return value;
 }
 
 std::string StoredText(const ListField& field, const ListValue& value) {
-  if (!field.number()) return Padded(value.text, field.width);
+  if (!field.number()) return PadRight(value.text, field.width);
   if (Round(value.number, field.decimals) == 0)
     return std::string(static_cast<size_t>(field.width), ' ');
   return Str(value.number, field.width, field.decimals);
@@ -127,7 +118,7 @@ bool F_BUSCAPAT(RunContext& ctx, ListState& list) {
   const size_t step = static_cast<size_t>(spec.rows_per_entry);
   for (size_t i = 0; i < rows.size(); i += step) {
     const TextRow& first = rows[i];
-    if (first.deleted || Blank(first.text)) continue;  // with the rest of its entry
+    if (first.deleted || IsBlank(first.text)) continue;  // with the rest of its entry
     std::vector<std::string_view> entry_rows;
     for (size_t r = 0; r < step; ++r) {
       entry_rows.push_back(i + r < rows.size() ? std::string_view(rows[i + r].text) : "");

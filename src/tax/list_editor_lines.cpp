@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/fixed_text.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
@@ -172,7 +173,7 @@ bool F_WHEVAR1(RunContext& ctx, ListState& list, const ListField& field) {
 
 bool F_VALVAR1(RunContext& ctx, const ListField& field, std::string& value) {
   // An empty first field is always accepted: it blanks the entry.
-  const bool empty = value.find_first_not_of(' ') == std::string::npos;
+  const bool empty = IsBlank(value);
   if (!empty) {
     if (!field.accepted.empty() && !F_MENU(ctx, value, field.accepted)) return false;
     if (field.rule == ListRule::kNif && !F_NIF(ctx, value)) return false;

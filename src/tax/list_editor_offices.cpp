@@ -8,6 +8,7 @@
 //   26-36 kept as they are, 37-38 province code, 39-53 address, 54-78 kept.
 #include <string>
 
+#include "platform/fixed_text.h"
 #include "shell/code_tables.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
@@ -40,8 +41,8 @@ struct OfficeData {
   std::string duration, notary, address, province;
   std::string kept_26_36, kept_54_78;
 
-  explicit OfficeData(std::string row) {
-    row.resize(kOfficeDataWidth, ' ');
+  explicit OfficeData(std::string_view stored) {
+    const std::string row = PadRight(stored, kOfficeDataWidth);
     date = Ctod(row.substr(0, 8));
     duration = row.substr(8, 2);
     notary = row.substr(10, 15);
