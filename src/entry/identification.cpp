@@ -1,8 +1,8 @@
 #include "entry/identification.h"
 
-#include "entry/deleted_rows.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
+#include "store/deleted_rows.h"
 #include "store/store.h"
 #include "tax/list_editor.h"
 

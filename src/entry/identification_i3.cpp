@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "entry/deleted_rows.h"
 #include "platform/dbf_value.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "shell/run_context.h"
 #include "shell/text_forms.h"
 #include "store/datosini.h"
+#include "store/deleted_rows.h"
 #include "store/sections.h"
 
 namespace talvera {

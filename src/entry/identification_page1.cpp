@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/deleted_rows.h"
 #include "entry/identification.h"
 #include "entry/renta.h"
 #include "platform/fixed_text.h"
@@ -18,6 +17,7 @@
 #include "shell/run_context.h"
 #include "shell/windows.h"
 #include "store/datosini.h"
+#include "store/deleted_rows.h"
 #include "store/locks.h"
 #include "store/sections.h"
 #include "store/store.h"

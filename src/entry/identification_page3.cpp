@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "entry/deleted_rows.h"
 #include "entry/identification.h"
 #include "entry/identification_i3.h"
 #include "entry/regime_windows.h"
@@ -15,6 +14,7 @@
 #include "shell/page_text.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
+#include "store/deleted_rows.h"
 
 namespace talvera {
 namespace {

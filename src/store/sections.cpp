@@ -8,27 +8,11 @@
 #include "platform/number_text.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
+#include "store/deleted_rows.h"
 #include "store/table_structures.h"
 
 namespace talvera {
 namespace {
-
-// Hides deleted rows while it lives, whatever the run's switch says: used
-// where a deleted row is never data (numeric sections, company rows).
-class DeletedHidden {
- public:
-  explicit DeletedHidden(RunContext& ctx)
-      : context_(ctx.db.dbf), was_visible_(context_.deleted_visible) {
-    context_.deleted_visible = false;
-  }
-  ~DeletedHidden() { context_.deleted_visible = was_visible_; }
-  DeletedHidden(const DeletedHidden&) = delete;
-  DeletedHidden& operator=(const DeletedHidden&) = delete;
-
- private:
-  DbfContext& context_;
-  bool was_visible_;
-};
 
 std::string Code2(std::string_view code) { return PadRight(code, 2); }
 
@@ -81,7 +65,7 @@ void ReadSpans(const DbfTable& t, const NumericRow& spans) {
 // ---- Companies ----------------------------------------------------------------
 
 bool LocateCompany(RunContext& ctx, int number) {
-  DeletedHidden hidden(ctx);
+  DeletedRowsScope hidden(ctx, false);
   bool found = false;
   Must(ctx, [&] { return ctx.db.EMPRE.Seek(static_cast<double>(number), &found); });
   return found;
@@ -125,7 +109,7 @@ bool LoadNumericSection(RunContext& ctx, int company, std::string_view code,
   for (const NumericRow& row : rows) {
     for (const ValueSpan& span : row) std::fill(span.data, span.data + span.count, 0.0);
   }
-  DeletedHidden hidden(ctx);
+  DeletedRowsScope hidden(ctx, false);
   if (!SeekSection(ctx, Area::kDatos, company, code)) return false;
   for (size_t k = 0; k < rows.size(); ++k) {
     if (k > 0) NextRow(ctx, Area::kDatos);
@@ -144,7 +128,7 @@ bool ReadNumericRow(RunContext& ctx, int company, std::string_view code, Amounts
 void WriteNumericSection(RunContext& ctx, std::string_view code,
                          const std::vector<ConstNumericRow>& rows) {
   const int company = ctx.g.MNUMERO;
-  DeletedHidden hidden(ctx);
+  DeletedRowsScope hidden(ctx, false);
   SeekSection(ctx, Area::kDatos, company, code);
   for (size_t k = 0; k < rows.size(); ++k) {
     // A missing section leaves the table at its end, where the first row is
@@ -182,7 +166,7 @@ std::vector<TextRow> ReadTextSection(RunContext& ctx, int company, std::string_v
 }
 
 bool TextSectionExists(RunContext& ctx, int company, std::string_view code) {
-  DeletedHidden hidden(ctx);
+  DeletedRowsScope hidden(ctx, false);
   return SeekSection(ctx, Area::kCarac, company, code);
 }
 

@@ -7,6 +7,7 @@
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
+#include "store/deleted_rows.h"
 #include "tax/adjustments.h"
 #include "tax/cooperatives.h"
 #include "tax/deductions.h"
@@ -50,19 +51,6 @@ constexpr std::array<MenuLine, 8> kOptions = {{
     // "»[8] Liquidación                 (Pág. 12, 13 y 14)"
     {20, 16, "\xAF[8] Liquidaci\xA2n                 (P\xA0g. 12, 13 y 14)"},
 }};
-
-// Deleted rows visible while it lives; hidden again however the option
-// ends.
-class DeletedRowsVisible {
- public:
-  explicit DeletedRowsVisible(RunContext& ctx) : ctx_(ctx) { ctx_.db.dbf.deleted_visible = true; }
-  ~DeletedRowsVisible() { ctx_.db.dbf.deleted_visible = false; }
-  DeletedRowsVisible(const DeletedRowsVisible&) = delete;
-  DeletedRowsVisible& operator=(const DeletedRowsVisible&) = delete;
-
- private:
-  RunContext& ctx_;
-};
 
 void DrawMenu(RunContext& ctx) {
   RestoreMenuBackground(ctx);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/deleted_rows.h"
 #include "entry/identification.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
+#include "store/deleted_rows.h"
 #include "store/sections.h"
 #include "store/store.h"
 #include "support/installation.h"

@@ -1,14 +1,15 @@
 // Scopes that make rows marked deleted visible or hidden in the four tables
 // of a workstation (the run's switch ctx.db.dbf.deleted_visible).
-#ifndef TALVERA_ENTRY_DELETED_ROWS_H_
-#define TALVERA_ENTRY_DELETED_ROWS_H_
+#ifndef TALVERA_STORE_DELETED_ROWS_H_
+#define TALVERA_STORE_DELETED_ROWS_H_
 
 #include "shell/run_context.h"
 
 namespace talvera {
 
 // Deleted rows are visible while it lives and hidden when it ends, on every
-// path out of the scope (the identification screens run inside one).
+// path out of the scope (the identification screens and the list options of
+// the other-data menu run inside one).
 class DeletedRowsVisible {
  public:
   explicit DeletedRowsVisible(RunContext& ctx) : context_(ctx.db.dbf) {
@@ -24,7 +25,8 @@ class DeletedRowsVisible {
 
 // Sets the switch for its lifetime and puts the previous value back when it
 // ends: for a look-up that must not see deleted rows inside a screen that
-// shows them, or the other way round.
+// shows them, or the other way round (the numeric sections and company rows
+// of store/sections.h never see them).
 class DeletedRowsScope {
  public:
   DeletedRowsScope(RunContext& ctx, bool visible)
@@ -42,4 +44,4 @@ class DeletedRowsScope {
 
 }  // namespace talvera
 
-#endif  // TALVERA_ENTRY_DELETED_ROWS_H_
+#endif  // TALVERA_STORE_DELETED_ROWS_H_
