@@ -19,7 +19,6 @@ namespace talvera {
 namespace {
 
 constexpr int kItemCol = 17;
-constexpr char kShade = '\xB0';  // ░
 
 // A menu screen: the background, its title centred on row 3 and its items
 // on rows 8, 10, 12 ... from column 17.
@@ -82,10 +81,7 @@ void Maintenance(RunContext& ctx) {
 // The title screen with the three boxes of the menu background over it.
 void DrawExitScreen(RunContext& ctx) {
   TITULSOC(ctx);
-  ctx.con.SetColour(Scheme::kTitle);
-  ctx.con.Box(2, 0, 4, 79, ctx.g.MMARCO + kShade);
-  DrawMainFrames(ctx);
-  ctx.con.SetColour(Scheme::kNormal);
+  DrawMenuFrames(ctx);
   F_CENTRA(ctx, 3, 1, 78, " SALIR DEL PROGRAMA ");
 }
 

@@ -11,7 +11,6 @@
 namespace talvera {
 namespace {
 
-constexpr char kShade = '\xB0';  // ░
 constexpr int kTitleRow = 3;
 constexpr int kFirstBodyRow = 5;
 constexpr int kLastBodyRow = 21;

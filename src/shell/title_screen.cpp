@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kFontRows = 7;
 constexpr int kFirstLetterRow = 7;
-constexpr char kShade = '\xB0';  // ░
 
 // The block font, drawn in UTF-8 for readability; converted once.
 const std::map<char, std::array<std::string_view, kFontRows>>& FontUtf8() {

@@ -7,8 +7,6 @@
 namespace talvera {
 namespace {
 
-constexpr char kShade = '\xB0';  // ░
-
 // Runs `draw` in another colour scheme and selects the previous one again.
 template <typename Draw>
 void InScheme(RunContext& ctx, Scheme scheme, Draw draw) {
@@ -55,14 +53,19 @@ void DrawMainFrames(RunContext& ctx) {
   ctx.con.Box(2, 0, 24, 79, ctx.g.MMARCO);
 }
 
-void DrawMenuBackground(RunContext& ctx) {
+void DrawMenuFrames(RunContext& ctx) {
   Console& con = ctx.con;
-  con.SetColour(Scheme::kNormal);
-  con.ClearScreen();
   con.SetColour(Scheme::kTitle);
   con.Box(2, 0, 4, 79, ctx.g.MMARCO + kShade);
   DrawMainFrames(ctx);
   con.SetColour(Scheme::kNormal);
+}
+
+void DrawMenuBackground(RunContext& ctx) {
+  Console& con = ctx.con;
+  con.SetColour(Scheme::kNormal);
+  con.ClearScreen();
+  DrawMenuFrames(ctx);
   ctx.g.MPANTAMENU = con.screen().SaveAll();
 }
 

@@ -20,6 +20,9 @@ struct RunContext;
 constexpr int kMessageRow = 23;
 constexpr int kMessageCol = 4;
 
+// "░", the shading of title bands and of the title screen.
+constexpr char kShade = '\xB0';
+
 // Writes `text` on `row` in the title colour, centred between the columns
 // `left` and `right`: it starts at the integer part of
 // (left + right - length) / 2.  Returns true.
@@ -39,9 +42,12 @@ bool F_CIERCUAD(RunContext& ctx);
 // Draws the frames of rows 22-24 and 2-24 with MMARCO in the current colour.
 void DrawMainFrames(RunContext& ctx);
 
-// Builds the menu background on a cleared screen: in the title colour the
-// shaded title band (rows 2-4) and the two main frames; then selects the
-// normal colour and saves the whole screen as MPANTAMENU.
+// Draws, in the title colour, the shaded title band (rows 2-4) and the two
+// main frames; leaves the normal colour selected.
+void DrawMenuFrames(RunContext& ctx);
+
+// Builds the menu background on a cleared screen (DrawMenuFrames) and saves
+// the whole screen as MPANTAMENU.
 void DrawMenuBackground(RunContext& ctx);
 
 // Puts MPANTAMENU back on the screen.
