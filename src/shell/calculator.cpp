@@ -47,14 +47,6 @@ double Evaluate(double a, Key op, double b) {
   }
 }
 
-void CallCalculator(RunContext& ctx) {
-  if (ctx.hooks.calculator) ctx.hooks.calculator(ctx);
-}
-
-void CallConverter(RunContext& ctx) {
-  if (ctx.hooks.converter) ctx.hooks.converter(ctx);
-}
-
 // The field the handler was called from, when it is numeric.
 GetField* NumericField(RunContext& ctx) {
   GetField* field = ActiveField(ctx);
@@ -66,8 +58,7 @@ void CloseTool(RunContext& ctx) {
   F_CIERCUAD(ctx);
   RestoreConfirm(ctx);
   ctx.con.Bind(kEsc, F_ESCAPE);
-  ctx.con.Bind('+', CallCalculator);
-  ctx.con.Bind('/', CallConverter);
+  BindAmountKeys(ctx);
 }
 
 // Reads one number at (row, col) in a form of its own; returns the key that

@@ -9,28 +9,14 @@
 namespace talvera {
 namespace {
 
-void CallCalculator(RunContext& ctx) {
-  if (ctx.hooks.calculator) ctx.hooks.calculator(ctx);
-}
-
-void CallConverter(RunContext& ctx) {
-  if (ctx.hooks.converter) ctx.hooks.converter(ctx);
-}
-
 void BindPageKeys(RunContext& ctx, const EntryPage& page) {
   ctx.con.Bind(kEsc, F_ESCAPE);
-  if (page.amount_page) {
-    ctx.con.Bind('+', CallCalculator);
-    ctx.con.Bind('/', CallConverter);
-  }
+  if (page.amount_page) BindAmountKeys(ctx);
 }
 
 void UnbindPageKeys(RunContext& ctx, const EntryPage& page) {
   ctx.con.Unbind(kEsc);
-  if (page.amount_page) {
-    ctx.con.Unbind('+');
-    ctx.con.Unbind('/');
-  }
+  if (page.amount_page) UnbindAmountKeys(ctx);
 }
 
 // Steps 3 and 4: shows or edits the page's forms; false when Esc abandoned

@@ -28,6 +28,13 @@ void F_SETKEY(RunContext& ctx);
 // without saving).
 void F_ESCAPE(RunContext& ctx);
 
+// Binds "+" to the run's calculator and "/" to its converter (ctx.hooks; an
+// empty hook does nothing), as amount fields have them while they are edited.
+void BindAmountKeys(RunContext& ctx);
+
+// Removes the handlers of "+" and "/".
+void UnbindAmountKeys(RunContext& ctx);
+
 }  // namespace talvera
 
 #endif  // TALVERA_SHELL_KEY_HANDLERS_H_

@@ -33,16 +33,11 @@ void ReleaseNavigationKeys(RunContext& ctx) {
   for (Key key : kNavigationKeys) ctx.con.Unbind(key);
 }
 
-void ReleaseCalculatorKeys(RunContext& ctx) {
-  ctx.con.Unbind('+');
-  ctx.con.Unbind('/');
-}
-
 // Binds "+" (and "/") to the run's calculator (and converter) for a field
 // with calculator keys.  After a tool closes it binds both keys again, so
 // each handler puts the field's own keys back.
 void BindCalculatorKeys(RunContext& ctx, ListKeys keys) {
-  ReleaseCalculatorKeys(ctx);
+  UnbindAmountKeys(ctx);
   if (keys == ListKeys::kNone) return;
   ctx.con.Bind('+', [keys](RunContext& c) {
     if (c.hooks.calculator) c.hooks.calculator(c);
@@ -108,7 +103,7 @@ bool ReadLine(RunContext& ctx, ListState& list) {
   AddLineFields(ctx, list);
   READ(ctx);
   ReleaseNavigationKeys(ctx);
-  ReleaseCalculatorKeys(ctx);
+  UnbindAmountKeys(ctx);
   ctx.con.Unbind(kEsc);
   CloseOfficeTable(ctx, list);
   ClearMovementRow(ctx);
@@ -160,7 +155,7 @@ void NextPosition(RunContext& ctx, ListState& list) {
 
 bool F_WHEVAR1(RunContext& ctx, ListState& list, const ListField& field) {
   CloseOfficeTable(ctx, list);
-  ReleaseCalculatorKeys(ctx);
+  UnbindAmountKeys(ctx);
   ClearMovementRow(ctx);
   ctx.con.Say(kMovementRow, kMessageCol, kMovementHelp);
   ClearMessageLine(ctx);

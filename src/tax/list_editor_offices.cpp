@@ -127,8 +127,7 @@ void OfficeDataWindow(RunContext& ctx, ListState& list, char code) {
 }  // namespace
 
 bool F_WHECARGO(RunContext& ctx, ListState& list) {
-  ctx.con.Unbind('+');
-  ctx.con.Unbind('/');
+  UnbindAmountKeys(ctx);
   ClearMessageLine(ctx);
   ShowMessage(ctx, kOfficeHelp);
   if (list.office_table_open) return true;
