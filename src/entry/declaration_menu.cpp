@@ -93,7 +93,7 @@ void RunOption(RunContext& ctx, int option) {
 
 void F_SOCENTRA(RunContext& ctx) {
   ctx.mem.MMEMLASER.assign(1, '-');  // the form viewers start in their non-laser layout
-  if (ctx.g.MNUMERO == 999) {
+  if (ctx.g.MNUMERO == kNewCompanyNumber) {
     ENTRACAR(ctx);
     if (ctx.g.MNUMERO == 0) {
       ctx.g.MMENSAJE.clear();

@@ -1,17 +1,15 @@
 #include "entry/identification.h"
 
+#include "entry/renta.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
 #include "store/deleted_rows.h"
 #include "store/store.h"
+#include "store/texts_source.h"
 #include "tax/list_editor.h"
 
 namespace talvera {
 namespace {
-
-constexpr int kNewCompany = 999;
-// Records of a text block: the title, a skipped record and 17 body lines.
-constexpr int kBlockRecords = 19;
 
 // Leaves TEXTO on the last body line of the block `key`, as drawing it
 // does, so that F_TITULO(ctx, "NO") draws the block after it.
@@ -19,7 +17,7 @@ void PositionAfterBlock(RunContext& ctx, std::string_view key) {
   DbfTable& texts = ctx.db.TEXTO;
   bool found = false;
   Must(ctx, [&] { return texts.Seek(key, &found); });
-  Must(ctx, [&] { return texts.Skip(kBlockRecords - 1); });
+  Must(ctx, [&] { return texts.Skip(kTextBlockRecords - 1); });
 }
 
 }  // namespace
@@ -28,7 +26,7 @@ void ENTRACAR(RunContext& ctx) {
   DeletedRowsVisible visible(ctx);
   Globals& g = ctx.g;
   ctx.db.current = Area::kEmpre;
-  if (g.MNUMERO == kNewCompany) {
+  if (g.MNUMERO == kNewCompanyNumber) {
     ctx.con.Clear(1, 1, 1, 78);
     ctx.con.Say(1, 4, "Nueva Alta");
     if (!F_DATOS1(ctx)) {

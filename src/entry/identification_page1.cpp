@@ -107,7 +107,6 @@ constexpr std::string_view kNumberPrompt = "Alta N\xA3mero      (-) Salir / (+) 
 // "  ¡ YA EXISTE ESTE NUMERO !", "  ¡ NUMERO DEMASIADO ALTO !"
 constexpr std::string_view kNumberExists = "  \xAD YA EXISTE ESTE NUMERO !";
 constexpr std::string_view kNumberTooHigh = "  \xAD NUMERO DEMASIADO ALTO !";
-constexpr int kNewCompany = 999;
 constexpr char kReservedMark[] = "R ";
 
 CompanyData BlankCompany(RunContext& ctx) {
@@ -217,7 +216,7 @@ int AskNumber(RunContext& ctx, std::string_view message) {
   ClearMessageLine(ctx);
   ShowMessage(ctx, std::string(kNumberPrompt) + std::string(message));
   F_GET(ctx, kMessageRow, 17, FieldRef(ctx.g.MNUMERO, "MNUMERO"), "999", {},
-        [](RunContext& c) { return c.g.MNUMERO > 0 && c.g.MNUMERO < kNewCompany; });
+        [](RunContext& c) { return c.g.MNUMERO > 0 && c.g.MNUMERO < kNewCompanyNumber; });
   READ(ctx);
   for (Key key : {Key{'+'}, Key{'-'}}) ctx.con.Unbind(key);
   return ctx.g.MNUMERO;
@@ -249,9 +248,9 @@ bool AllocateNumber(RunContext& ctx) {
     LockAllocation(ctx);
     int number = asked;
     message = {};
-    if (asked == kNewCompany) {
+    if (asked == kNewCompanyNumber) {
       number = HighestCompanyNumber(ctx) + 1;
-      if (number >= kNewCompany) message = kNumberTooHigh;
+      if (number >= kNewCompanyNumber) message = kNumberTooHigh;
     } else if (LocateCompany(ctx, asked)) {
       message = kNumberExists;
     }
@@ -299,7 +298,7 @@ void SaveCompany(RunContext& ctx, const CompanyData& row) {
 
 bool F_DATOS1(RunContext& ctx) {
   ctx.g.MOPCION = " ";
-  const bool is_new = ctx.g.MNUMERO == kNewCompany;
+  const bool is_new = ctx.g.MNUMERO == kNewCompanyNumber;
   CompanyData row = is_new ? BlankCompany(ctx) : ReadCompany(ctx);
   const PageResult result = RunEntryPage(ctx, Page1(row, is_new));
   UnbindPageKeys(ctx);

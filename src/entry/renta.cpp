@@ -51,7 +51,7 @@ void AskCompanyNumber(RunContext& ctx) {
   SoundWarning(ctx);
   ShowMessage(ctx, std::string(kCompanyPrompt) + ctx.g.MMENSAJE);
   F_GET(ctx, kMessageRow, 17, FieldRef(ctx.g.MNUMERO, "MNUMERO"), "999", {}, [](RunContext& c) {
-    if (c.g.MNUMERO > 0 && c.g.MNUMERO < 999) return true;
+    if (c.g.MNUMERO > 0 && c.g.MNUMERO < kNewCompanyNumber) return true;
     SoundWarning(c);
     return false;
   });
@@ -151,7 +151,7 @@ std::string F_RENTA(RunContext& ctx) {
       g.MMENSAJE = HintShown(ctx) ? std::string(kAltaHint) : std::string(kChooseHint);
       continue;
     }
-    if (g.MNUMERO == 999) return "+";
+    if (g.MNUMERO == kNewCompanyNumber) return "+";
     const bool hint = HintShown(ctx);
     switch (ReserveCompany(ctx, g.MNUMERO)) {
       case Reservation::kNotFound:

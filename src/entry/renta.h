@@ -18,11 +18,15 @@ struct RunContext;
 // "(+) Alta ": the prompt suffix that says "+" creates a company.
 inline constexpr std::string_view kAltaHint = "(+) Alta ";
 
+// MNUMERO while a new company is being created: what "+" gives at the
+// company prompt, until "Alta Número" allocates the real number.
+inline constexpr int kNewCompanyNumber = 999;
+
 // The company prompt, asked until it returns: "-" when the user leaves
 // (MNUMERO 0, MMENSAJE empty, row 1 cleared), "+" when a new company is
-// asked for (MNUMERO 999), otherwise MOPCION with the company MNUMERO open:
-// reserved, its row in MREGISLIS, MNOMBRE, MPERINI and MPERFIN set, the
-// company line on row 1 and the declaration loaded (F_DATOSINI).  A company
+// asked for (MNUMERO kNewCompanyNumber), otherwise MOPCION with the company
+// MNUMERO open: reserved, its row in MREGISLIS, MNOMBRE, MPERINI and MPERFIN
+// set, the company line on row 1 and the declaration loaded (F_DATOSINI).  A company
 // that does not exist or is in use elsewhere is reported in MMENSAJE and the
 // prompt comes back.
 std::string F_RENTA(RunContext& ctx);
