@@ -270,23 +270,15 @@ bool AllocateNumber(RunContext& ctx) {
 
 // Step 7: the page's fields into the company row, the state fields blanked.
 void SaveCompany(RunContext& ctx, const CompanyData& row) {
-  DbfTable& t = ctx.db.EMPRE;
-  Must(ctx, [&] { return t.GoTo(static_cast<uint32_t>(ctx.g.MREGISLIS)); });
-  const bool reserved = t.IsLocked();
-  Must(ctx, [&] { return t.RecLock(0); });
-  for (const TextColumn& c : kTextColumns) {
-    Must(ctx, [&] { return t.SetField(c.field, row.*c.var); });
-  }
-  Must(ctx, [&] { return t.SetField("PERINI", row.MPERINI); });
-  Must(ctx, [&] { return t.SetField("PERFIN", row.MPERFIN); });
-  for (const char* state : {"ESTADO", "CUENTA", "MEMORIA"}) {
-    Must(ctx, [&] { return t.SetField(state, "  "); });
-  }
-  if (reserved) {
-    Must(ctx, [&] { return t.GoTo(t.RecNo()); });  // written now; the reservation keeps the lock
-  } else {
-    ReleaseLocks(ctx, Area::kEmpre);
-  }
+  Must(ctx, [&] { return ctx.db.EMPRE.GoTo(static_cast<uint32_t>(ctx.g.MREGISLIS)); });
+  UpdateCompanyRow(ctx, [&](DbfTable& t) {
+    for (const TextColumn& c : kTextColumns) {
+      Must(ctx, [&] { return t.SetField(c.field, row.*c.var); });
+    }
+    Must(ctx, [&] { return t.SetField("PERINI", row.MPERINI); });
+    Must(ctx, [&] { return t.SetField("PERFIN", row.MPERFIN); });
+    PutStateFields(ctx, kAllStateFields, "  ");
+  });
   ctx.g.MNOMBRE = row.MNOMBRE;
   ctx.g.MPERINI = row.MPERINI;
   ctx.g.MPERFIN = row.MPERFIN;

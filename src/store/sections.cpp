@@ -216,24 +216,32 @@ void SaveTextSection(RunContext& ctx, std::string_view code, const std::vector<s
 
 // ---- State of the declaration ------------------------------------------------------------
 
-void SetDeclarationState(RunContext& ctx, unsigned fields, std::string_view value) {
-  if (fields == 0 || !LocateCompany(ctx, ctx.g.MNUMERO)) return;
+void UpdateCompanyRow(RunContext& ctx, const std::function<void(DbfTable&)>& set) {
   DbfTable& t = ctx.db.EMPRE;
-  // A reservation keeps the row locked until the company is left; the lock
-  // is released here only when this routine took it.
+  // The lock is released here only when this routine took it.
   const bool held = t.IsLocked();
   Must(ctx, [&] { return t.RecLock(0); });
+  set(t);
+  if (held) {
+    // Write the row now, so other workstations see it at once.
+    Must(ctx, [&] { return t.GoTo(t.RecNo()); });
+  } else {
+    ReleaseLocks(ctx, Area::kEmpre);
+  }
+}
+
+void PutStateFields(RunContext& ctx, unsigned fields, std::string_view value) {
+  DbfTable& t = ctx.db.EMPRE;
   const std::string v = Code2(value);
   for (const auto& [bit, name] : {std::pair{kEstado, "ESTADO"}, std::pair{kCuenta, "CUENTA"},
                                   std::pair{kMemoria, "MEMORIA"}}) {
     if ((fields & bit) != 0) Must(ctx, [&] { return t.SetField(name, v); });
   }
-  if (held) {
-    // Write the row now, so other workstations see the state at once.
-    Must(ctx, [&] { return t.GoTo(t.RecNo()); });
-  } else {
-    ReleaseLocks(ctx, Area::kEmpre);
-  }
+}
+
+void SetDeclarationState(RunContext& ctx, unsigned fields, std::string_view value) {
+  if (fields == 0 || !LocateCompany(ctx, ctx.g.MNUMERO)) return;
+  UpdateCompanyRow(ctx, [&](DbfTable&) { PutStateFields(ctx, fields, value); });
 }
 
 void MarkDeclarationChanged(RunContext& ctx, unsigned fields) {

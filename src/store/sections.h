@@ -40,6 +40,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -184,8 +185,18 @@ void SaveTextSection(RunContext& ctx, std::string_view code, const std::vector<s
 enum StateField : unsigned { kEstado = 1, kCuenta = 2, kMemoria = 4 };
 inline constexpr unsigned kAllStateFields = kEstado | kCuenta | kMemoria;
 
-// Locks the open company's row and puts `value` (two characters) into the
-// chosen state fields; the row is written at once and its lock released.
+// Changes the current row of EMPRE and writes it at once: locks the row
+// (waiting), runs `set`, and releases the lock unless the row was locked
+// already (the reservation of the open company keeps its lock until the
+// company is left; then the row is only written).
+void UpdateCompanyRow(RunContext& ctx, const std::function<void(DbfTable&)>& set);
+
+// Puts `value` (two characters) into the chosen state fields of the current
+// row of EMPRE.  REQUIRES: the row is locked (inside UpdateCompanyRow).
+void PutStateFields(RunContext& ctx, unsigned fields, std::string_view value);
+
+// Puts `value` into the chosen state fields of the open company's row
+// (UpdateCompanyRow).
 void SetDeclarationState(RunContext& ctx, unsigned fields, std::string_view value);
 
 // Marks the declaration as changed: the chosen state fields become two
