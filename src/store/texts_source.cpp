@@ -1,10 +1,9 @@
 #include "store/texts_source.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "platform/fixed_text.h"
 
 namespace talvera {
@@ -233,14 +232,10 @@ Status ParseTextsSource(std::string_view source, std::string_view name,
 
 Status ReadTextsSource(const std::string& path, std::vector<TextRecord>* records) {
   records->clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::NotFound(path, "cannot open the texts source");
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return Status::IOError(path, "read failed");
-  const size_t slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return ParseTextsSource(content.str(), name, records);
+  std::string content;
+  Status s = ReadFileToString(path, &content);
+  if (!s.ok()) return s;
+  return ParseTextsSource(content, BaseName(path), records);
 }
 
 std::optional<size_t> FindTextBlock(const std::vector<TextRecord>& records, std::string_view key,
