@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "shell/text_forms.h"
 
 namespace talvera {
@@ -14,11 +14,6 @@ constexpr char kPortName[] = "LPT1";
 constexpr size_t kFlushSize = 64 * 1024;
 // The left margin, added to every column (always 0 in this program).
 constexpr int kMargin = 0;
-
-Status FileError(const std::string& name, int error) {
-  if (error == ENOENT || error == ENOTDIR) return Status::NotFound(name, std::strerror(error));
-  return Status::IOError(name, std::strerror(error));
-}
 
 // The first failure of two.
 Status First(Status a, Status b) { return a.ok() ? b : a; }
@@ -57,7 +52,7 @@ Status OutputChannel::SelectPrintFile(const std::string& host_path) {
   file_ = std::fopen(host_path.c_str(), "wb");
   if (file_ == nullptr) {
     destination_ = Destination::kNone;
-    return FileError(host_path, errno);
+    return PosixError(host_path, errno);
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the channel buffers by itself
   destination_ = Destination::kFile;
@@ -174,7 +169,7 @@ Status OutputChannel::FlushBuffer() {
   Status s;
   if (destination_ == Destination::kFile) {
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-      s = FileError(file_name_, errno);
+      s = PosixError(file_name_, errno);
     }
   } else if (destination_ == Destination::kPort && port_open_) {
     s = port_->Write(buffer_);
@@ -188,7 +183,7 @@ Status OutputChannel::EndFile() {
   Status s = error_;
   if (destination_ == Destination::kFile) {
     s = First(s, FlushBuffer());
-    if (std::fclose(file_) != 0) s = First(s, FileError(file_name_, errno));
+    if (std::fclose(file_) != 0) s = First(s, PosixError(file_name_, errno));
     file_ = nullptr;
   }
   destination_ = Destination::kPort;
