@@ -49,9 +49,7 @@ void LockAllocation(RunContext& ctx) {
 void UnlockAllocation(RunContext& ctx) { ReleaseLocks(ctx, Area::kTexto); }
 
 void ReleaseAllLocks(RunContext& ctx) {
-  for (Area area : {Area::kTexto, Area::kEmpre, Area::kCarac, Area::kDatos}) {
-    ReleaseLocks(ctx, area);
-  }
+  for (Area area : kAllAreas) ReleaseLocks(ctx, area);
 }
 
 }  // namespace talvera

@@ -65,7 +65,7 @@ Status OpenInstallationTable(RunContext& ctx, Area area) {
 }
 
 void OpenTables(RunContext& ctx) {
-  for (Area area : {Area::kTexto, Area::kEmpre, Area::kCarac, Area::kDatos}) {
+  for (Area area : kAllAreas) {
     Must(ctx, [&] { return OpenInstallationTable(ctx, area); });
   }
   ctx.db.current = Area::kEmpre;
@@ -73,7 +73,7 @@ void OpenTables(RunContext& ctx) {
 
 Status CloseTables(RunContext& ctx) {
   Status first;
-  for (Area area : {Area::kTexto, Area::kEmpre, Area::kCarac, Area::kDatos}) {
+  for (Area area : kAllAreas) {
     Status s = ctx.db.table(area).Close();
     if (first.ok()) first = s;
   }
@@ -81,7 +81,7 @@ Status CloseTables(RunContext& ctx) {
 }
 
 Status FlushTables(RunContext& ctx) {
-  for (Area area : {Area::kTexto, Area::kEmpre, Area::kCarac, Area::kDatos}) {
+  for (Area area : kAllAreas) {
     DbfTable& table = ctx.db.table(area);
     if (!table.is_open()) continue;
     Status s = table.Flush();

@@ -18,6 +18,8 @@ namespace talvera {
 struct RunContext;
 
 enum class Area { kTexto = 1, kEmpre = 2, kCarac = 3, kDatos = 4 };
+// The four work areas in order.
+inline constexpr Area kAllAreas[] = {Area::kTexto, Area::kEmpre, Area::kCarac, Area::kDatos};
 
 struct Store {
   DbfContext dbf;  // deleted rows hidden unless a screen makes them visible
