@@ -18,6 +18,7 @@
 #include "support/company_rows.h"
 #include "support/datos_rows.h"
 #include "support/installation.h"
+#include "support/open_company.h"
 
 namespace talvera::testing {
 namespace {
@@ -29,16 +30,11 @@ std::string Columns(const std::string& current, const std::string& previous) {
   return current + "   " + previous;
 }
 
-// Keys that accept `n` pages shown without editing them.
-std::string AcceptPages(int n) { return n == 0 ? "" : "{Enter*" + std::to_string(n) + "}"; }
-
 // Company 7, finished and printed, on a workstation of a fresh installation.
-class BalanceTest : public ::testing::Test {
+class BalanceTest : public OpenCompanyTest {
  protected:
-  BalanceTest() : ws_(inst_) {
-    AddCompany(ctx(), 7, "SIETE S.L.", {{"ESTADO", "+ "}, {"CUENTA", "+ "}, {"MEMORIA", "- "}});
-  }
-  RunContext& ctx() { return ws_.ctx(); }
+  BalanceTest()
+      : OpenCompanyTest(7, "SIETE S.L.", {{"ESTADO", "+ "}, {"CUENTA", "+ "}, {"MEMORIA", "- "}}) {}
 
   // The four "B " rows: assets and equity and liabilities of both years.
   void StoreBalance(const std::map<int, double>& acti1, const std::map<int, double>& pasi1,
@@ -62,13 +58,6 @@ class BalanceTest : public ::testing::Test {
   }
 
   std::vector<DatosRow> Stored(const char* code = "B ") { return DatosRows(inst_, 7, code); }
-  std::string State() {
-    return CompanyField(inst_, 7, "ESTADO") + "|" + CompanyField(inst_, 7, "CUENTA") + "|" +
-           CompanyField(inst_, 7, "MEMORIA");
-  }
-
-  Installation inst_;
-  Workstation ws_;
 };
 
 TEST_F(BalanceTest, TypingAnAssetUpdatesItsSubtotalsAndTheTotalsOfItsColumnOnly) {
@@ -208,17 +197,7 @@ TEST_F(BalanceTest, AnUnbalancedSheetShowsTheDifferenceOnEveryPage) {
 
 TEST_F(BalanceTest, ACompanyWithoutABalanceShowsZerosAndStoresNothingWhenLeftAlone) {
   std::vector<std::string> shown;
-  for (int page = 1; page <= 7; ++page) {
-    ws_.keys().Call([&] {
-      for (int row = 6; row <= 21; ++row) {
-        for (int col : {49, 65}) {
-          const std::string cell = ws_.Text(row, col, 13);
-          if (cell[10] == '.') shown.push_back(cell);  // an amount, not a caption
-        }
-      }
-    });
-    ws_.Type("{Enter}");
-  }
+  CollectAmountsOfPages(ws_, 7, {6, 21}, {49, 65}, &shown);
   ASSERT_EQ(Run(""), Outcome::kReturned);
   // Fields and computed lines of the seven pages (and the result of page 5):
   // 15 + 14 + 12 + 13 + 12 + 14 + 16 rows, two columns each.

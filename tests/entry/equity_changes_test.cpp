@@ -17,11 +17,10 @@
 #include "support/company_rows.h"
 #include "support/datos_rows.h"
 #include "support/installation.h"
+#include "support/open_company.h"
 
 namespace talvera::testing {
 namespace {
-
-std::string AcceptPages(int n) { return n == 0 ? "" : "{Enter*" + std::to_string(n) + "}"; }
 
 // The element of ACAMBI as (row of "EC", value) of its stored form.
 struct Stored {
@@ -35,12 +34,10 @@ Stored Where(int index) {
   return {3, index - 170};
 }
 
-class EquityChangesTest : public ::testing::Test {
+class EquityChangesTest : public OpenCompanyTest {
  protected:
-  EquityChangesTest() : ws_(inst_) {
-    AddCompany(ctx(), 7, "SIETE S.L.", {{"ESTADO", "+ "}, {"CUENTA", "+ "}, {"MEMORIA", "+ "}});
-  }
-  RunContext& ctx() { return ws_.ctx(); }
+  EquityChangesTest()
+      : OpenCompanyTest(7, "SIETE S.L.", {{"ESTADO", "+ "}, {"CUENTA", "+ "}, {"MEMORIA", "+ "}}) {}
 
   // Writes the four "EC" rows from elements of ACAMBI by index.
   void StoreChanges(const std::map<int, double>& elements) {
@@ -70,13 +67,6 @@ class EquityChangesTest : public ::testing::Test {
     }
     return out;
   }
-  std::string State() {
-    return CompanyField(inst_, 7, "ESTADO") + "|" + CompanyField(inst_, 7, "CUENTA") + "|" +
-           CompanyField(inst_, 7, "MEMORIA");
-  }
-
-  Installation inst_;
-  Workstation ws_;
 };
 
 TEST(CambiIndexTest, NumbersHalvesComponentsAndRows) {
@@ -90,17 +80,7 @@ TEST(CambiIndexTest, NumbersHalvesComponentsAndRows) {
 
 TEST_F(EquityChangesTest, ACompanyWithoutTheSectionShowsZerosAndStoresNothingWhenLeftAlone) {
   std::vector<std::string> shown;
-  for (int page = 1; page <= 8; ++page) {
-    ws_.keys().Call([&] {
-      for (int row = 7; row <= 20; ++row) {
-        for (int col : {36, 51, 66}) {
-          const std::string cell = ws_.Text(row, col, 13);
-          if (cell[10] == '.') shown.push_back(cell);
-        }
-      }
-    });
-    ws_.Type("{Enter}");
-  }
+  CollectAmountsOfPages(ws_, 8, {7, 20}, {36, 51, 66}, &shown);
   ASSERT_EQ(Run(""), Outcome::kReturned);
   EXPECT_EQ(shown.size(), 8u * 14 * 3) << "ten movement rows and four sums, three columns";
   for (const std::string& cell : shown) EXPECT_EQ(cell, "         0.00");

@@ -14,6 +14,7 @@
 #include "store/sections.h"
 #include "store/store.h"
 #include "support/installation.h"
+#include "support/open_company.h"
 
 namespace talvera::testing {
 namespace {
@@ -31,15 +32,13 @@ std::string Padded(const std::string& text, size_t width = 80) {
 }
 
 // Page 3 of company 5 on a workstation, its rows crafted directly.
-class Page3Test : public ::testing::Test {
+class Page3Test : public OpenCompanyTest {
  protected:
-  Page3Test() : ws_(inst_) {
-    AddCompany(ws_.ctx(), kCompany, "CINCO SA", {{"ESTADO", "+ "}});
-    ws_.ctx().g.MNUMERO = kCompany;
-  }
+  Page3Test() : OpenCompanyTest(kCompany, "CINCO SA", {{"ESTADO", "+ "}}) {}
 
-  int company() { return ws_.ctx().g.MNUMERO; }
-  void AddRow(const std::string& text) { AddCaracRow(ws_.ctx(), company(), "I3", text); }
+  // The company open now (a case may move on to a company of its own).
+  int open_company() { return ws_.ctx().g.MNUMERO; }
+  void AddRow(const std::string& text) { AddCaracRow(ws_.ctx(), open_company(), "I3", text); }
 
   // Runs the page (the texts table standing after page 2's block) with
   // `keys`; `result` gets its result when it returns.
@@ -56,7 +55,7 @@ class Page3Test : public ::testing::Test {
   // The section's rows as stored, deleted ones included.
   std::vector<TextRow> Rows() {
     DeletedRowsScope visible(ws_.ctx(), true);
-    return ReadTextSection(ws_.ctx(), company(), "I3");
+    return ReadTextSection(ws_.ctx(), open_company(), "I3");
   }
 
   std::vector<std::string> LiveTexts() {
@@ -76,9 +75,6 @@ class Page3Test : public ::testing::Test {
     LocateCompany(ws_.ctx(), kCompany);
     return std::string(ws_.ctx().db.EMPRE.Text("ESTADO"));
   }
-
-  Installation inst_;
-  Workstation ws_;
 };
 
 // "+" at "¿ CORRECTO ?", the four forms ended with PgDn, Enter accepts.

@@ -18,13 +18,13 @@
 #include "support/company_rows.h"
 #include "support/datos_rows.h"
 #include "support/installation.h"
+#include "support/open_company.h"
 
 namespace talvera::testing {
 namespace {
 
 constexpr char kMarker[] = "#############";
 
-std::string AcceptPages(int n) { return n == 0 ? "" : "{Enter*" + std::to_string(n) + "}"; }
 std::string Enters(int n) { return AcceptPages(n); }
 
 // Two figures of the distribution page as a row shows them at columns 50
@@ -36,12 +36,10 @@ std::string Figures(const std::string& current, const std::string& previous) {
 // "PE" value of distribution element n.
 constexpr int Dist(int n) { return 50 + n; }
 
-class ProfitLossTest : public ::testing::Test {
+class ProfitLossTest : public OpenCompanyTest {
  protected:
-  ProfitLossTest() : ws_(inst_) {
-    AddCompany(ctx(), 7, "SIETE S.L.", {{"ESTADO", "- "}, {"CUENTA", "- "}, {"MEMORIA", "+ "}});
-  }
-  RunContext& ctx() { return ws_.ctx(); }
+  ProfitLossTest()
+      : OpenCompanyTest(7, "SIETE S.L.", {{"ESTADO", "- "}, {"CUENTA", "- "}, {"MEMORIA", "+ "}}) {}
 
   // The two "PE" rows: lines and distribution elements by value number.
   void StoreAccount(const std::map<int, double>& current, const std::map<int, double>& previous) {
@@ -56,13 +54,6 @@ class ProfitLossTest : public ::testing::Test {
   }
 
   std::vector<DatosRow> Stored(const char* code) { return DatosRows(inst_, 7, code); }
-  std::string State() {
-    return CompanyField(inst_, 7, "ESTADO") + "|" + CompanyField(inst_, 7, "CUENTA") + "|" +
-           CompanyField(inst_, 7, "MEMORIA");
-  }
-
-  Installation inst_;
-  Workstation ws_;
 };
 
 TEST_F(ProfitLossTest, EscOnPageTwoAfterAnEditOnPageOneSavesTheAccountAndItsResults) {
@@ -124,17 +115,7 @@ TEST_F(ProfitLossTest, SavingWithoutABalanceSheetCreatesItsFourRows) {
 
 TEST_F(ProfitLossTest, ACompanyWithoutDataShowsZerosAndStoresNothingWhenLeftAlone) {
   std::vector<std::string> shown;
-  for (int page = 1; page <= 7; ++page) {
-    ws_.keys().Call([&] {
-      for (int row = 6; row <= 21; ++row) {
-        for (int col : {49, 65}) {
-          const std::string cell = ws_.Text(row, col, 13);
-          if (cell[10] == '.') shown.push_back(cell);  // an amount, not a caption
-        }
-      }
-    });
-    ws_.Type("{Enter}");
-  }
+  CollectAmountsOfPages(ws_, 7, {6, 21}, {49, 65}, &shown);
   ASSERT_EQ(Run(""), Outcome::kReturned);
   // Fields and computed rows: 16 + 13 + 10 + 15 + 12 + 8 on the account
   // pages, 10 fields and 4 figures (one column to the right) on the

@@ -10,6 +10,7 @@
 #include "store/sections.h"
 #include "store/store.h"
 #include "support/installation.h"
+#include "support/open_company.h"
 
 namespace talvera {
 namespace {
@@ -19,6 +20,7 @@ using testing::AddCompany;
 using testing::AddDatosRow;
 using testing::DeleteRow;
 using testing::Installation;
+using testing::OpenCompanyTest;
 using testing::Workstation;
 
 // A SOCDATOS row to craft: its code and values by number.
@@ -50,14 +52,9 @@ std::string DeductionFlags(const Declaration& d) {
          d.M_REGDEDU7;
 }
 
-class DatosIniTest : public ::testing::Test {
+class DatosIniTest : public OpenCompanyTest {
  protected:
-  DatosIniTest() : ws_(inst_) {
-    AddCompany(ctx(), kCompany, "DIEZ S.L.");
-    AddCompany(ctx(), kOther, "ONCE S.L.");
-    ctx().g.MNUMERO = kCompany;
-  }
-  RunContext& ctx() { return ws_.ctx(); }
+  DatosIniTest() : OpenCompanyTest(kCompany, "DIEZ S.L.") { AddCompany(ctx(), kOther, "ONCE S.L."); }
 
   // Opens the company after crafting its rows.
   const Declaration& Load(const std::vector<DatosRow>& datos,
@@ -71,8 +68,6 @@ class DatosIniTest : public ::testing::Test {
   }
 
   static constexpr int kCompany = 10, kOther = 11;
-  Installation inst_;
-  Workstation ws_;
 };
 
 TEST_F(DatosIniTest, ShouldSetEachDeductionFlagByItsRule) {

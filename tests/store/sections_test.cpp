@@ -8,6 +8,7 @@
 
 #include "store/table_structures.h"
 #include "support/installation.h"
+#include "support/open_company.h"
 
 namespace talvera {
 namespace {
@@ -17,6 +18,7 @@ using testing::AddCompany;
 using testing::AddDatosRow;
 using testing::DeleteRow;
 using testing::Installation;
+using testing::OpenCompanyTest;
 using testing::ReadBytes;
 using testing::Workstation;
 
@@ -49,16 +51,9 @@ std::vector<Row> AllRows(RunContext& ctx, Area area) {
   return rows;
 }
 
-class SectionsTest : public ::testing::Test {
+class SectionsTest : public OpenCompanyTest {
  protected:
-  SectionsTest() : ws_(inst_) {
-    AddCompany(ctx(), 7, "SIETE S.L.");
-    ctx().g.MNUMERO = 7;
-  }
-  RunContext& ctx() { return ws_.ctx(); }
-
-  Installation inst_;
-  Workstation ws_;
+  SectionsTest() : OpenCompanyTest(7, "SIETE S.L.") {}
 };
 
 TEST_F(SectionsTest, ShouldNeverTakeCompany17Or107ForCompany7) {

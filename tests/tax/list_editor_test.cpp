@@ -11,8 +11,8 @@
 
 #include "platform/codepage.h"
 #include "store/sections.h"
-#include "support/company_rows.h"
 #include "support/installation.h"
+#include "support/open_company.h"
 
 namespace talvera::testing {
 namespace {
@@ -32,17 +32,14 @@ struct StoredRow {
   std::string text;  // TEXTO, 80 characters
 };
 
-class ListEditorTest : public ::testing::Test {
+class ListEditorTest : public OpenCompanyTest {
  protected:
-  ListEditorTest() : ws_(inst_) {
-    AddCompany(ctx(), kCompany, "SIETE S.L.",
-               {{"ESTADO", "- "}, {"CUENTA", "+ "}, {"MEMORIA", "+ "}});
-    ctx().g.MNUMERO = kCompany;
+  ListEditorTest()
+      : OpenCompanyTest(kCompany, "SIETE S.L.",
+                        {{"ESTADO", "- "}, {"CUENTA", "+ "}, {"MEMORIA", "+ "}}) {
     // The callers of the editor make deleted rows visible.
     ctx().db.dbf.deleted_visible = true;
   }
-
-  RunContext& ctx() { return ws_.ctx(); }
 
   // Types `keys` and runs F_ENTRA on the list; `result` is what it returned.
   Outcome Edit(const std::string& code, const std::string& text_key, const std::string& keys,
@@ -88,7 +85,6 @@ class ListEditorTest : public ::testing::Test {
   void AddRows(const std::string& code, const std::vector<std::string>& texts) {
     for (const std::string& text : texts) AddCaracRow(ctx(), kCompany, code, text);
   }
-  std::string State(const char* field) { return CompanyField(inst_, kCompany, field); }
 
   std::string Text(int row, int col, int len) { return ws_.Text(row, col, len); }
   std::string MessageLine() {
@@ -96,8 +92,6 @@ class ListEditorTest : public ::testing::Test {
     return line.erase(line.find_last_not_of(' ') + 1);
   }
 
-  Installation inst_;
-  Workstation ws_;
   bool returned_ = false;
   bool result_ = false;
 };
@@ -286,13 +280,13 @@ TEST_F(ListEditorTest, EscAndDiscardingWriteNothing) {
       EXPECT_EQ(after[i].text, before[i].text);
       EXPECT_EQ(after[i].deleted, before[i].deleted);
     }
-    EXPECT_EQ(State("ESTADO"), "- ");
+    EXPECT_EQ(Field("ESTADO"), "- ");
   }
   // An empty list left with Esc on its blank line writes nothing either.
   ASSERT_EQ(Edit("VI", "VI", "{Esc}"), Outcome::kReturned);
   ExpectReturned(false);
   EXPECT_TRUE(Rows("VI").empty());
-  EXPECT_EQ(State("ESTADO"), "- ");
+  EXPECT_EQ(Field("ESTADO"), "- ");
 }
 
 // ---- The window ---------------------------------------------------------------------------------
@@ -659,7 +653,7 @@ TEST_F(MembersTest, SharesFollowTheBaseWhenTheListIsOpened) {
   ExpectReturned(true);
   EXPECT_EQ(Text(8, 57, 12), "      500.00") << ws_.Dump();
   EXPECT_EQ(LiveTexts("T1")[0].substr(39, 20), "28    500.00 25.0000");
-  EXPECT_EQ(State("ESTADO"), "  ") << "always saved";
+  EXPECT_EQ(Field("ESTADO"), "  ") << "always saved";
   EXPECT_DOUBLE_EQ(ctx().decl.M_NOIDTRAN, 75);
 }
 
@@ -685,13 +679,13 @@ TEST_F(ListEditorTest, ASaveBlanksTheStateFieldsOfItsList) {
     // Accepted as shown: nothing changes.
     AddRows(c.code, {"A"});
     ASSERT_EQ(Edit(c.code, c.key, "{Enter}"), Outcome::kReturned) << ws_.Dump();
-    EXPECT_EQ(State("ESTADO"), "- ");
+    EXPECT_EQ(Field("ESTADO"), "- ");
     // Edited and accepted.
     ASSERT_EQ(Edit(c.code, c.key, c.save), Outcome::kReturned) << ws_.Dump();
     ExpectReturned(true);
-    EXPECT_EQ(State("ESTADO"), "  ");
-    EXPECT_EQ(State("CUENTA"), c.accounts ? "  " : "+ ");
-    EXPECT_EQ(State("MEMORIA"), c.accounts ? "  " : "+ ");
+    EXPECT_EQ(Field("ESTADO"), "  ");
+    EXPECT_EQ(Field("CUENTA"), c.accounts ? "  " : "+ ");
+    EXPECT_EQ(Field("MEMORIA"), c.accounts ? "  " : "+ ");
   }
 }
 

@@ -11,22 +11,19 @@
 
 #include "shell/windows.h"
 #include "support/installation.h"
+#include "support/open_company.h"
 
 namespace talvera::testing {
 namespace {
 
 constexpr int kCompany = 7;
 
-class OtherDataMenuTest : public ::testing::Test {
+class OtherDataMenuTest : public OpenCompanyTest {
  protected:
-  OtherDataMenuTest() : ws_(inst_) {
-    AddCompany(ctx(), kCompany, "SIETE S.L.");
-    ctx().g.MNUMERO = kCompany;
+  OtherDataMenuTest() : OpenCompanyTest(kCompany, "SIETE S.L.") {
     ctx().g.MNOMBRE = "SIETE S.L." + std::string(25, ' ');
     DrawMenuBackground(ctx());
   }
-
-  RunContext& ctx() { return ws_.ctx(); }
 
   // Types `keys` in the menu; true when ENTRASOC returned.
   Outcome Menu(const std::string& keys) {
@@ -50,9 +47,6 @@ class OtherDataMenuTest : public ::testing::Test {
   }
 
   std::string Text(int row, int col, int len) { return ws_.Text(row, col, len); }
-
-  Installation inst_;
-  Workstation ws_;
 };
 
 TEST_F(OtherDataMenuTest, ShowsTheCompanyTheTitleAndTheEightOptions) {
