@@ -4,20 +4,15 @@
 
 #include <string>
 
+#include "support/text_count.h"
+
 namespace talvera {
 namespace {
 
 constexpr Attr kNormal = MakeAttr(0, 7);  // black on white
 constexpr Attr kTitle = MakeAttr(1, 7);   // blue on white
 
-size_t Count(std::string_view haystack, std::string_view needle) {
-  size_t n = 0;
-  for (size_t pos = haystack.find(needle); pos != std::string_view::npos;
-       pos = haystack.find(needle, pos + needle.size())) {
-    ++n;
-  }
-  return n;
-}
+using testing::Count;
 
 // The main frame of the program: box of rows 2-24 shaded inside.
 Screen FramedScreen() {

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/text_count.h"
+
 namespace talvera {
 namespace {
 
@@ -28,14 +30,7 @@ const std::string kLeaveTail = "\x1b[?25h\x1b[?7h\x1b[?1049l";
 const std::string kShade = "\xe2\x96\x91";    // ░
 constexpr size_t kShadedCells = 23 * 80 - 3;  // rows 2-24 but for "╔═╗"
 
-size_t Count(std::string_view haystack, std::string_view needle) {
-  size_t n = 0;
-  for (size_t pos = haystack.find(needle); pos != std::string_view::npos;
-       pos = haystack.find(needle, pos + needle.size())) {
-    ++n;
-  }
-  return n;
-}
+using testing::Count;
 
 bool SameMode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
