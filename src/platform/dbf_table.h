@@ -257,6 +257,7 @@ class DbfTable {
   size_t PositionCount() const;
   uint32_t RecnoAtPosition(size_t position) const;
   Status MoveTo(size_t position, int direction, bool* landed);
+  Status GoToEnd(int direction);
   Status StepOnce(int direction);
   Status SeekKey(std::string_view key, bool soft, bool* found);
   Status DoSeek(std::string_view key, bool soft, bool* found);

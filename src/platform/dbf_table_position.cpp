@@ -106,14 +106,18 @@ Status DbfTable::GoTo(uint32_t recno) {
   return s;
 }
 
-Status DbfTable::GoTop() {
+// GoTop (direction 1) and GoBottom (-1): the first visible row from that
+// end; with none the table is at its end and at its beginning at once.
+Status DbfTable::GoToEnd(int direction) {
   Status s = Prepare();
   if (s.ok()) s = Refresh();
   if (!s.ok()) return s;
-  return RunIndexed([this] {
+  return RunIndexed([this, direction] {
     bof_ = false;
     bool landed = false;
-    Status r = MoveTo(0, 1, &landed);
+    const size_t count = PositionCount();
+    Status r = Status::Ok();
+    if (count > 0) r = MoveTo(direction > 0 ? 0 : count - 1, direction, &landed);
     if (r.ok() && !landed && !index_stale_) {
       SetEof();
       bof_ = true;
@@ -122,21 +126,9 @@ Status DbfTable::GoTop() {
   });
 }
 
-Status DbfTable::GoBottom() {
-  Status s = Prepare();
-  if (s.ok()) s = Refresh();
-  if (!s.ok()) return s;
-  return RunIndexed([this] {
-    bof_ = false;
-    bool landed = false;
-    Status r = PositionCount() > 0 ? MoveTo(PositionCount() - 1, -1, &landed) : Status::Ok();
-    if (r.ok() && !landed && !index_stale_) {
-      SetEof();
-      bof_ = true;
-    }
-    return r;
-  });
-}
+Status DbfTable::GoTop() { return GoToEnd(1); }
+
+Status DbfTable::GoBottom() { return GoToEnd(-1); }
 
 Status DbfTable::StepOnce(int direction) {
   bool landed = false;
