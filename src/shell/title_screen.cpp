@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <string_view>
 
 #include "platform/codepage.h"
@@ -15,9 +16,12 @@ namespace {
 constexpr int kFontRows = 7;
 constexpr int kFirstLetterRow = 7;
 
-// The block font, drawn in UTF-8 for readability; converted once.
-const std::map<char, std::array<std::string_view, kFontRows>>& FontUtf8() {
-  static const std::map<char, std::array<std::string_view, kFontRows>> font = {
+using Glyph = std::array<std::string, kFontRows>;
+
+// The block font, drawn in UTF-8 for readability and converted to code page
+// 850 the first time it is used.
+const std::map<char, Glyph>& Font() {
+  static const std::map<char, std::array<std::string_view, kFontRows>> kUtf8 = {
       {'T', {"██████", "  ██  ", "  ██  ", "  ██  ", "  ██  ", "  ██  ", "  ██  "}},
       {'A', {"▄████▄", "██  ██", "██  ██", "██████", "██  ██", "██  ██", "██  ██"}},
       {'L', {"██    ", "██    ", "██    ", "██    ", "██    ", "██    ", "██████"}},
@@ -28,6 +32,13 @@ const std::map<char, std::array<std::string_view, kFontRows>>& FontUtf8() {
       {'1', {" ▄██", "▀ ██", "  ██", "  ██", "  ██", "  ██", "  ██"}},
       {'6', {"▄████▄", "██    ", "██    ", "█████▄", "██  ██", "██  ██", "▀████▀"}},
   };
+  static const std::map<char, Glyph> font = [] {
+    std::map<char, Glyph> converted;
+    for (const auto& [ch, rows] : kUtf8) {
+      for (int r = 0; r < kFontRows; ++r) converted[ch][r] = Utf8ToCp850(rows[r]);
+    }
+    return converted;
+  }();
   return font;
 }
 
@@ -82,11 +93,11 @@ std::vector<std::string> BlockLetters(const std::string& text) {
   std::vector<std::string> rows(kFontRows);
   bool first = true;
   for (char ch : text) {
-    auto it = FontUtf8().find(ch);
-    if (it == FontUtf8().end()) continue;
+    auto it = Font().find(ch);
+    if (it == Font().end()) continue;
     for (int r = 0; r < kFontRows; ++r) {
       if (!first) rows[r].push_back(' ');
-      rows[r] += Utf8ToCp850(it->second[r]);
+      rows[r] += it->second[r];
     }
     first = false;
   }
