@@ -14,15 +14,15 @@
 namespace talvera {
 namespace {
 
-// Row 1 positions (1-based) of what the layout carries besides the flags.
-constexpr int kFirstStaff = 15;   // APERSO 1-4
-constexpr int kHojasReg = 39;     // 4 characters
-constexpr int kCoopRate = 43;     // 2 characters
-constexpr int kTransType = 45;    // 1 character
-constexpr int kSecondFlags = 46;  // AREGIM 15-23
-constexpr int kPartNoAf = 58;     // 6 characters
-constexpr int kPartProf = 64;     // 6 characters
-constexpr int kFormulation = 70;  // 8 characters
+// Row 1 positions (1-based) of what the layout carries besides the flags;
+// the ones the loading of a declaration reads too are in store/datosini.h
+// (kI3CoopRate, 2 characters, and kI3TransparencyType, 1 character).
+constexpr int kFirstStaff = 15;          // APERSO 1-4
+constexpr int kHojasReg = 39;            // 4 characters
+constexpr int kSecondFlags = kI3Merger;  // AREGIM 15-23
+constexpr int kPartNoAf = 58;            // 6 characters
+constexpr int kPartProf = 64;            // 6 characters
+constexpr int kFormulation = 70;         // 8 characters
 constexpr int kFirstFlagsCount = 14;
 constexpr int kRow1StaffCount = 4;
 
@@ -46,8 +46,8 @@ void DecodeRow1(std::string_view row, I3Data* d) {
     d->APERSO(n) = Cut(row, kFirstStaff + (n - 1) * kApersoWidth, kApersoWidth);
   }
   d->M_HOJASREG = Cut(row, kHojasReg, 4);
-  d->M_TIPOCOOP = NumberIn(row, kCoopRate, 2);
-  d->M_TIPOTRAN = Cut(row, kTransType, 1);
+  d->M_TIPOCOOP = NumberIn(row, kI3CoopRate, 2);
+  d->M_TIPOTRAN = Cut(row, kI3TransparencyType, 1);
   for (int n = kFirstFlagsCount + 1; n <= kAregimCount; ++n) {
     d->AREGIM(n) = Cut(row, kSecondFlags + n - kFirstFlagsCount - 1, 1);
   }
