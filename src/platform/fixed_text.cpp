@@ -2,7 +2,9 @@
 
 namespace talvera {
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 std::string_view TrimRight(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');

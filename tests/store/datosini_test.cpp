@@ -54,7 +54,9 @@ std::string DeductionFlags(const Declaration& d) {
 
 class DatosIniTest : public OpenCompanyTest {
  protected:
-  DatosIniTest() : OpenCompanyTest(kCompany, "DIEZ S.L.") { AddCompany(ctx(), kOther, "ONCE S.L."); }
+  DatosIniTest() : OpenCompanyTest(kCompany, "DIEZ S.L.") {
+    AddCompany(ctx(), kOther, "ONCE S.L.");
+  }
 
   // Opens the company after crafting its rows.
   const Declaration& Load(const std::vector<DatosRow>& datos,
