@@ -174,16 +174,11 @@ bool F_LOCA(RunContext& ctx, std::string_view /*what*/) {
   ctx.con.Say(12, 36, kListHeader);
   std::string text(kNameWidth, ' ');
   ctx.g.M_ULTIMA_T = kNoKey;
-  const KeyHandler* bound = ctx.con.Binding(kEsc);
-  const KeyHandler previous = bound != nullptr ? *bound : KeyHandler{};
+  const SavedBindings esc(ctx.con, {kEsc});
   ctx.con.Bind(kEsc, F_SETVALID);
   F_GET(ctx, 13, kNameCol, FieldRef(text), std::string(kNameWidth, '!'));
   READ(ctx);
-  if (previous) {
-    ctx.con.Bind(kEsc, previous);
-  } else {
-    ctx.con.Unbind(kEsc);
-  }
+  esc.Restore(ctx.con);
   if (ctx.g.M_ULTIMA_T == kEsc) {
     F_CIERCUAD(ctx);
     return true;

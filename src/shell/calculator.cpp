@@ -53,12 +53,12 @@ GetField* NumericField(RunContext& ctx) {
   return field != nullptr && field->var().numeric() ? field : nullptr;
 }
 
-// Closes the tool's window and gives the amount page its keys back.
-void CloseTool(RunContext& ctx) {
+// Closes the tool's window and gives the keys it took over back to the
+// field it was opened from.
+void CloseTool(RunContext& ctx, const SavedBindings& keys) {
   F_CIERCUAD(ctx);
   RestoreConfirm(ctx);
-  ctx.con.Bind(kEsc, F_ESCAPE);
-  BindAmountKeys(ctx);
+  keys.Restore(ctx.con);
 }
 
 // Reads one number at (row, col) in a form of its own; returns the key that
@@ -73,7 +73,10 @@ Key ReadNumber(RunContext& ctx, int row, int col, double& value, std::string_vie
 class Calculator {
  public:
   Calculator(RunContext& ctx, FieldRef target)
-      : ctx_(ctx), target_(std::move(target)), MOPERANDO(target_.number()) {}
+      : ctx_(ctx),
+        target_(std::move(target)),
+        keys_(ctx.con, kOperatorKeys),
+        MOPERANDO(target_.number()) {}
 
   void Run() {
     Open();
@@ -102,10 +105,7 @@ class Calculator {
     for (Key key : kOperatorKeys) ctx_.con.Bind(key, F_SETVALID);
   }
 
-  void Close() {
-    CloseTool(ctx_);
-    for (Key key : {Key{'-'}, Key{'*'}, Key{'%'}}) ctx_.con.Unbind(key);
-  }
+  void Close() { CloseTool(ctx_, keys_); }
 
   // Shows the total and the operator, reads the operand and blanks the error
   // mark; returns the key that ended the operand.
@@ -173,6 +173,7 @@ class Calculator {
 
   RunContext& ctx_;
   FieldRef target_;  // MCAMPOGET: the field the calculator was opened from
+  const SavedBindings keys_;  // the operator keys as the field had them
   double MOPERANDO;
   Key MOPERADOR = '+';
   double MTOTAL_CAL = 0;
@@ -182,7 +183,10 @@ class Calculator {
 class Converter {
  public:
   Converter(RunContext& ctx, FieldRef target)
-      : ctx_(ctx), target_(std::move(target)), MOPERANDO(target_.number()) {}
+      : ctx_(ctx),
+        target_(std::move(target)),
+        keys_(ctx.con, {kEsc, '+', '/'}),
+        MOPERANDO(target_.number()) {}
 
   void Run() {
     Open();
@@ -195,7 +199,7 @@ class Converter {
         break;
       }
     }
-    CloseTool(ctx_);
+    CloseTool(ctx_, keys_);
   }
 
  private:
@@ -226,7 +230,8 @@ class Converter {
 
   RunContext& ctx_;
   FieldRef target_;
-  double MOPERANDO;       // the peseta amount
+  const SavedBindings keys_;  // Esc, "+" and "/" as the field had them
+  double MOPERANDO;           // the peseta amount
   double MTOTAL_CAL = 0;  // the euro result
 };
 

@@ -6,8 +6,10 @@
 // the lower left corner, reads numbers in nested forms and, when the user
 // ends with Enter, PgDn or PgUp, writes its result into the field the cursor
 // was in; Esc closes the window and leaves the field as it was.  On closing
-// they bind Esc to F_ESCAPE, "+" to the calculator and "/" to the converter
-// again and restore confirm mode from the setting MMEMCONFIR.
+// they give back the keys they took over (Esc, "+", "/" and the operators)
+// bound as they found them, so an amount page has Esc on F_ESCAPE and "+"
+// and "/" on the tools again, and restore confirm mode from the setting
+// MMEMCONFIR.
 #ifndef TALVERA_SHELL_CALCULATOR_H_
 #define TALVERA_SHELL_CALCULATOR_H_
 

@@ -65,4 +65,15 @@ void UnbindAmountKeys(RunContext& ctx) {
   ctx.con.Unbind('/');
 }
 
+SavedBindings::SavedBindings(const Console& con, std::span<const Key> keys) {
+  for (Key key : keys) {
+    const KeyHandler* bound = con.Binding(key);
+    saved_.emplace_back(key, bound != nullptr ? *bound : KeyHandler{});
+  }
+}
+
+void SavedBindings::Restore(Console& con) const {
+  for (const auto& [key, handler] : saved_) con.Bind(key, handler);
+}
+
 }  // namespace talvera

@@ -4,6 +4,14 @@
 #ifndef TALVERA_SHELL_KEY_HANDLERS_H_
 #define TALVERA_SHELL_KEY_HANDLERS_H_
 
+#include <initializer_list>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/keys.h"
+#include "shell/console.h"
+
 namespace talvera {
 
 struct RunContext;
@@ -34,6 +42,26 @@ void BindAmountKeys(RunContext& ctx);
 
 // Removes the handlers of "+" and "/".
 void UnbindAmountKeys(RunContext& ctx);
+
+// The handlers bound to some keys when it is made (none for an unbound
+// key), for a window that takes the keys over and gives them back as it
+// found them:
+//
+//   SavedBindings saved(ctx.con, {kEsc});
+//   ctx.con.Bind(kEsc, F_SETVALID);
+//   ...
+//   saved.Restore(ctx.con);
+class SavedBindings {
+ public:
+  SavedBindings(const Console& con, std::span<const Key> keys);
+  SavedBindings(const Console& con, std::initializer_list<Key> keys)
+      : SavedBindings(con, std::span<const Key>(keys.begin(), keys.size())) {}
+  // Binds each key again to the handler it had (unbinds it when it had none).
+  void Restore(Console& con) const;
+
+ private:
+  std::vector<std::pair<Key, KeyHandler>> saved_;
+};
 
 }  // namespace talvera
 

@@ -34,20 +34,12 @@ void ReleaseNavigationKeys(RunContext& ctx) {
 }
 
 // Binds "+" (and "/") to the run's calculator (and converter) for a field
-// with calculator keys.  After a tool closes it binds both keys again, so
-// each handler puts the field's own keys back.
+// with calculator keys.
 void BindCalculatorKeys(RunContext& ctx, ListKeys keys) {
   UnbindAmountKeys(ctx);
   if (keys == ListKeys::kNone) return;
-  ctx.con.Bind('+', [keys](RunContext& c) {
-    if (c.hooks.calculator) c.hooks.calculator(c);
-    BindCalculatorKeys(c, keys);
-  });
-  if (keys != ListKeys::kCalculatorAndConverter) return;
-  ctx.con.Bind('/', [keys](RunContext& c) {
-    if (c.hooks.converter) c.hooks.converter(c);
-    BindCalculatorKeys(c, keys);
-  });
+  BindAmountKeys(ctx);
+  if (keys == ListKeys::kCalculator) ctx.con.Unbind('/');
 }
 
 // "-", Down, Up, PgDn or PgUp in the first field: remembers the key and ends
