@@ -23,8 +23,6 @@
 namespace talvera::testing {
 namespace {
 
-constexpr char kMarker[] = "#############";
-
 // Two amounts as rows show them at columns 49 and 65 (13 characters each).
 std::string Columns(const std::string& current, const std::string& previous) {
   return current + "   " + previous;
@@ -64,11 +62,7 @@ TEST_F(BalanceTest, TypingAnAssetUpdatesItsSubtotalsAndTheTotalsOfItsColumnOnly)
   StoreSample();
   Screen after;
   ws_.Type("+{Enter*8}1000");  // current year of line 5, the ninth field
-  ws_.keys().Call([&] {
-    for (int row : {6, 7, 12, 15, 19, 20, 21}) {
-      for (int col : {49, 65}) ctx().con.Say(row, col, kMarker);
-    }
-  });
+  MarkCells(ws_, {6, 7, 12, 15, 19, 20, 21}, {49, 65});
   ws_.Type("{Enter}");
   ws_.keys().Call([&] { after = ctx().con.screen(); });
   ws_.Type("{PgDn}{Enter}" + AcceptPages(6));
@@ -123,18 +117,13 @@ TEST_F(BalanceTest, LeavingAFieldRedrawsExactlyTheLinesItFeeds) {
   for (const Case& c : cases) {
     Installation inst;
     Workstation ws(inst);
-    AddCompany(ws.ctx(), 7, "SIETE S.L.");
-    ws.ctx().g.MNUMERO = 7;
+    OpenCompany(ws, 7, "SIETE S.L.");
     Screen after;
     const int col = c.column == 1 ? 49 : 65;
     ws.Type(AcceptPages(c.page - 1) + "+");
     ws.Type("{Enter*" + std::to_string(2 * (c.ordinal - 1) + c.column - 1) + "}");
     ws.Type("5");
-    ws.keys().Call([&] {
-      for (int row : c.computed) {
-        for (int cl : {49, 65}) ws.ctx().con.Say(row, cl, kMarker);
-      }
-    });
+    MarkCells(ws, c.computed, {49, 65});
     ws.Type("{Enter}");
     ws.keys().Call([&] { after = ws.ctx().con.screen(); });
     ASSERT_EQ(ws.Run([](RunContext& ctx) { ENTRABAL(ctx); }), Outcome::kKeysRanOut);

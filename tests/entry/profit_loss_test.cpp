@@ -23,8 +23,6 @@
 namespace talvera::testing {
 namespace {
 
-constexpr char kMarker[] = "#############";
-
 std::string Enters(int n) { return AcceptPages(n); }
 
 // Two figures of the distribution page as a row shows them at columns 50
@@ -236,15 +234,10 @@ TEST_F(ProfitLossTest, LeavingAFieldRedrawsExactlyTheLinesItFeeds) {
   for (const Case& c : cases) {
     Installation inst;
     Workstation ws(inst);
-    AddCompany(ws.ctx(), 7, "SIETE S.L.");
-    ws.ctx().g.MNUMERO = 7;
+    OpenCompany(ws, 7, "SIETE S.L.");
     Screen after;
     ws.Type(AcceptPages(c.page - 1) + "+" + Enters(2 * (c.ordinal - 1)) + "-30");
-    ws.keys().Call([&] {
-      for (int row : c.computed) {
-        for (int col : {49, 65}) ws.ctx().con.Say(row, col, kMarker);
-      }
-    });
+    MarkCells(ws, c.computed, {49, 65});
     ws.Type("{Enter}");
     ws.keys().Call([&] { after = ws.ctx().con.screen(); });
     ASSERT_EQ(ws.Run([](RunContext& ctx) { ENTRAPER(ctx); }), Outcome::kKeysRanOut);

@@ -4,11 +4,16 @@
 
 namespace talvera::testing {
 
+void OpenCompany(Workstation& ws, int number, std::string_view name,
+                 const std::map<std::string, std::string>& fields) {
+  AddCompany(ws.ctx(), number, name, fields);
+  ws.ctx().g.MNUMERO = number;
+}
+
 OpenCompanyTest::OpenCompanyTest(int number, std::string_view name,
                                  const std::map<std::string, std::string>& fields)
     : company_(number), ws_(inst_) {
-  AddCompany(ctx(), number, name, fields);
-  ctx().g.MNUMERO = number;
+  OpenCompany(ws_, number, name, fields);
 }
 
 std::string OpenCompanyTest::Field(std::string_view name) const {
@@ -20,6 +25,14 @@ std::string OpenCompanyTest::State() const {
 }
 
 std::string AcceptPages(int n) { return n == 0 ? "" : "{Enter*" + std::to_string(n) + "}"; }
+
+void MarkCells(Workstation& ws, const std::vector<int>& rows, const std::vector<int>& cols) {
+  ws.keys().Call([&ws, rows, cols] {
+    for (int row : rows) {
+      for (int col : cols) ws.ctx().con.Say(row, col, kMarker);
+    }
+  });
+}
 
 void CollectAmountsOfPages(Workstation& ws, int pages, RowRange rows, const std::vector<int>& cols,
                            std::vector<std::string>* shown) {

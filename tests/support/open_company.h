@@ -26,8 +26,12 @@
 
 namespace talvera::testing {
 
-// A fixture with the company row added (with the fields given) and its
-// number in MNUMERO.
+// Adds the company row (with the fields given: {"ESTADO", "- "}) and puts
+// its number in MNUMERO, as opening it at the company prompt does.
+void OpenCompany(Workstation& ws, int number, std::string_view name,
+                 const std::map<std::string, std::string>& fields = {});
+
+// A fixture with a company opened by OpenCompany.
 class OpenCompanyTest : public ::testing::Test {
  protected:
   OpenCompanyTest(int number, std::string_view name,
@@ -47,6 +51,13 @@ class OpenCompanyTest : public ::testing::Test {
 
 // Keys that accept `n` pages shown without editing them.
 std::string AcceptPages(int n);
+
+// What MarkCells writes: a cell that still shows it was not redrawn.
+inline constexpr char kMarker[] = "#############";
+
+// Queues, before the next key, kMarker in the cells of 13 characters at
+// `cols` on each of `rows`.
+void MarkCells(Workstation& ws, const std::vector<int>& rows, const std::vector<int>& cols);
 
 // The screen rows first..last.
 struct RowRange {
