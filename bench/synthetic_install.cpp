@@ -11,6 +11,7 @@
 
 #include "platform/dbf_table.h"
 #include "platform/file_system.h"
+#include "platform/fixed_text.h"
 #include "store/table_structures.h"
 
 namespace talvera::bench {
@@ -27,11 +28,6 @@ Status Finish(const std::string& dir, const TableDefinition& t, DbfTable* table)
   Status s = table->UseIndex(dir + "/" + t.index_file, t.key, /*rebuild=*/true);
   if (s.ok()) s = table->Close();
   return s;
-}
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
 }
 
 Status MakeCompanies(const std::string& dir, std::mt19937* rng) {
@@ -102,7 +98,7 @@ Status MakeCarac(const std::string& dir, std::mt19937* rng) {
                                " DE LA EMPRESA " + std::to_string(company);
       Status r = table.AddRec(0, {{"EMPRESA", company},
                                   {"APARTADO", shape.code},
-                                  {"TEXTO", Padded(text, kCaracTextWidth)}});
+                                  {"TEXTO", PadRight(text, kCaracTextWidth)}});
       if (!r.ok()) return r;
     }
     return Status::Ok();
