@@ -172,7 +172,7 @@ class Calculator {
   }
 
   RunContext& ctx_;
-  FieldRef target_;  // MCAMPOGET: the field the calculator was opened from
+  FieldRef target_;           // MCAMPOGET: the field the calculator was opened from
   const SavedBindings keys_;  // the operator keys as the field had them
   double MOPERANDO;
   Key MOPERADOR = '+';
@@ -232,7 +232,7 @@ class Converter {
   FieldRef target_;
   const SavedBindings keys_;  // Esc, "+" and "/" as the field had them
   double MOPERANDO;           // the peseta amount
-  double MTOTAL_CAL = 0;  // the euro result
+  double MTOTAL_CAL = 0;      // the euro result
 };
 
 }  // namespace
