@@ -156,8 +156,7 @@ void GuardedPageKey(RunContext& ctx, const CompanyData& row) {
     SoundWarning(ctx);
     return;
   }
-  GetField* field = ActiveField(ctx);
-  if (field != nullptr && field->valid() && !field->valid()(ctx)) return;
+  if (!ActiveFieldValid(ctx)) return;
   EndForm(ctx);
 }
 

@@ -215,6 +215,11 @@ void EndForm(RunContext& ctx) {
   if (!ctx.con.forms().empty()) ctx.con.forms().back()->end_requested = true;
 }
 
+bool ActiveFieldValid(RunContext& ctx) {
+  GetField* field = ActiveField(ctx);
+  return field == nullptr || Holds(ctx, field->valid());
+}
+
 bool Updated(const RunContext& ctx) { return ctx.con.last_form_updated(); }
 
 }  // namespace talvera

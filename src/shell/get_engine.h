@@ -70,6 +70,12 @@ GetField* ActiveField(RunContext& ctx);
 // returns; does nothing when no form is being read.
 void EndForm(RunContext& ctx);
 
+// Runs the validation rule of the active field on what its variable holds
+// (in a key handler, the buffer already stored): true when it accepts, or
+// when there is no active field or no rule.  For handlers that end the
+// form only once the field being left is valid.
+bool ActiveFieldValid(RunContext& ctx);
+
 // Whether the last form that ended changed the value of any of its variables.
 bool Updated(const RunContext& ctx);
 

@@ -47,8 +47,7 @@ void BindCalculatorKeys(RunContext& ctx, ListKeys keys) {
 // cursor in the field, as Enter would).
 void NavigationKey(RunContext& ctx, ListState& list) {
   F_SETKEY(ctx);
-  GetField* field = ActiveField(ctx);
-  if (field != nullptr && field->valid() && !field->valid()(ctx)) return;
+  if (!ActiveFieldValid(ctx)) return;
   list.line_key = ctx.g.M_ULTIMA_T;
   EndForm(ctx);
 }
