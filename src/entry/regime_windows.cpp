@@ -40,8 +40,6 @@ constexpr int kRateLabelCol = 49, kRateRow = 13, kRateCol = 67;
 // "Régimen s/ Tabla"
 constexpr std::string_view kRegimeHelp = "R\x82gimen s/ Tabla";
 constexpr std::string_view kTypesHelp = "Tipo s/Tabla";
-// "¿VALE?  [ ] [+] Rev./[-] No"
-constexpr std::string_view kValePrompt = "\xA8VALE?  [ ] [+] Rev./[-] No";
 // " 20%, 25%, 30% ó 35%"
 constexpr std::string_view kRatesHelp = " 20%, 25%, 30% \xA2 35%";
 

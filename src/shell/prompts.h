@@ -15,6 +15,10 @@ namespace talvera {
 
 struct RunContext;
 
+// "¿VALE?  [ ] [+] Rev./[-] No", the question of the small data windows
+// (the answer goes at the prompt's column + 9).
+inline constexpr std::string_view kValePrompt = "\xA8VALE?  [ ] [+] Rev./[-] No";
+
 // Validation of a choice: `choices` is read in pieces of the answer's length
 // from its start; true when one piece equals `answer`, otherwise the
 // warning sounds and the result is false ("4" against "123-" is refused,

@@ -25,8 +25,6 @@ constexpr int kOfficeDataVar = 9;
 constexpr int kOfficeDataWidth = 78;
 constexpr std::string_view kOfficeHelp = "Cargo s/ Tabla";
 constexpr std::string_view kOfficeCodes = "1234567890 R";
-// "¿VALE?  [ ] [+] Rev./[-] No"
-constexpr std::string_view kValePrompt = "\xA8VALE?  [ ] [+] Rev./[-] No";
 
 // The A_CARGO element of an office code: "1".."9" are 1..9, "0" is 10, " "
 // 11 and "R" 12.
