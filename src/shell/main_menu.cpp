@@ -6,7 +6,6 @@
 #include "entry/declaration_menu.h"
 #include "entry/renta.h"
 #include "shell/failure.h"
-#include "shell/get_engine.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
@@ -100,18 +99,10 @@ void Leave(RunContext& ctx) {
 const char* const kFarewell = "Salida de TALVERA-16. Gracias por su utilizaci\xA2n";
 
 bool ConfirmExit(RunContext& ctx) {
-  ctx.con.set_confirm(false);
   DrawExitScreen(ctx);
-  SoundWarning(ctx);
-  ctx.g.MOPCION = " ";
-  ClearMessageLine(ctx);
   // "¿ SEGURO ?    [ ]  [+] Sí / [-] Volver al Menú"
-  ShowMessage(ctx, "\xA8 SEGURO ?    [ ]  [+] S\xA1 / [-] Volver al Men\xA3");
-  F_GET(ctx, kMessageRow, 19, FieldRef(ctx.g.MOPCION, "MOPCION"), "#", {},
-        [](RunContext& c) { return F_MENU(c, c.g.MOPCION, "+-"); });
-  READ(ctx);
-  RestoreConfirm(ctx);
-  return ctx.g.MOPCION == "+";
+  return AskOneChar(ctx, "\xA8 SEGURO ?    [ ]  [+] S\xA1 / [-] Volver al Men\xA3", 19, "+-") ==
+         "+";
 }
 
 void MainMenu(RunContext& ctx) {

@@ -16,22 +16,22 @@ constexpr std::string_view kCorrectoPrompt =
     "\xA8 CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios";
 constexpr std::string_view kObligatorio = "Dato obligatorio";
 
-// The mechanics shared by F_OPCION and F_CORRECTO.
-bool AskChoice(RunContext& ctx, std::string_view prompt, int answer_col, std::string_view choices) {
+}  // namespace
+
+std::string AskOneChar(RunContext& ctx, std::string_view prompt, int answer_col,
+                       std::string_view choices) {
   ctx.con.set_confirm(false);
   SoundWarning(ctx);
   ctx.g.MOPCION = " ";
   ClearMessageLine(ctx);
-  ShowMessage(ctx, std::string(prompt) + ctx.g.MMENSAJE);
+  ShowMessage(ctx, prompt);
   const std::string allowed(choices);
   F_GET(ctx, kMessageRow, answer_col, FieldRef(ctx.g.MOPCION, "MOPCION"), "#", {},
         [allowed](RunContext& c) { return F_MENU(c, c.g.MOPCION, allowed); });
   READ(ctx);
   RestoreConfirm(ctx);
-  return ctx.g.MOPCION != "-";
+  return ctx.g.MOPCION;
 }
-
-}  // namespace
 
 bool F_MENU(RunContext& ctx, std::string_view answer, std::string_view choices) {
   const size_t len = answer.size();
@@ -45,11 +45,11 @@ bool F_MENU(RunContext& ctx, std::string_view answer, std::string_view choices) 
 }
 
 bool F_OPCION(RunContext& ctx, std::string_view choices) {
-  return AskChoice(ctx, kOpcionPrompt, 18, choices);
+  return AskOneChar(ctx, std::string(kOpcionPrompt) + ctx.g.MMENSAJE, 18, choices) != "-";
 }
 
 bool F_CORRECTO(RunContext& ctx, std::string_view choices) {
-  return AskChoice(ctx, kCorrectoPrompt, 19, choices);
+  return AskOneChar(ctx, std::string(kCorrectoPrompt) + ctx.g.MMENSAJE, 19, choices) != "-";
 }
 
 bool F_WHEN(RunContext& ctx, int mode, std::string_view text) {

@@ -25,6 +25,13 @@ inline constexpr std::string_view kValePrompt = "\xA8VALE?  [ ] [+] Rev./[-] No"
 // "L " against "L - + " accepted).  An empty answer is refused.
 bool F_MENU(RunContext& ctx, std::string_view answer, std::string_view choices);
 
+// A one-character question on the message line: clears it, writes `prompt`
+// from column 4, and takes MOPCION (from " ") at row 23, column
+// `answer_col` (mask "#"), accepted only by F_MENU against `choices`.
+// Returns the answer, which stays in MOPCION.
+std::string AskOneChar(RunContext& ctx, std::string_view prompt, int answer_col,
+                       std::string_view choices);
+
 // The option prompt "¿ OPCION ?   [ ]  [-] Salir" + MMENSAJE on row 23: takes
 // MOPCION at row 23, column 18 (mask "#"), accepted only by F_MENU against
 // `choices`.  False when the answer is "-"; the answer stays in MOPCION.
