@@ -98,10 +98,8 @@ void LoadRegime(RunContext& ctx, int company) {
 // Step 5: the pages of tax havens and related parties are present.
 void LoadPresenceFlags(RunContext& ctx, int company) {
   Declaration& d = ctx.decl;
-  if (TextSectionExists(ctx, company, "P3") || TextSectionExists(ctx, company, "P4")) {
-    d.M_REGPARAI = kYes;
-  }
-  if (TextSectionExists(ctx, company, "VI")) d.M_REGVINCU = kYes;
+  d.M_REGPARAI = TaxHavensFlag(ctx, company);
+  d.M_REGVINCU = RelatedPartiesFlag(ctx, company);
 }
 
 // The deduction sections read once for steps 6 and 8.
@@ -190,6 +188,16 @@ std::string ReducedRateCode(char element4, char element7, char element16, char e
   if (element22 == '1') return "4";
   if (element4 == '+') return "1";
   return "0";
+}
+
+std::string TaxHavensFlag(RunContext& ctx, int company) {
+  const bool present =
+      TextSectionExists(ctx, company, "P3") || TextSectionExists(ctx, company, "P4");
+  return present ? kYes : " ";
+}
+
+std::string RelatedPartiesFlag(RunContext& ctx, int company) {
+  return TextSectionExists(ctx, company, "VI") ? kYes : " ";
 }
 
 Declaration EmptyDeclaration() {

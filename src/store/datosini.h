@@ -34,6 +34,12 @@ inline constexpr int kT1Residence = 61;   // "R" resident, "X" not resident
 // "4" when element 22 is "1"; else "1" when element 4 is "+"; else "0".
 std::string ReducedRateCode(char element4, char element7, char element16, char element22);
 
+// The presence flags of the lists, from the sections stored now: "+" when
+// one of the tax-haven lists ("P3", "P4") has a row, otherwise " "
+// (M_REGPARAI); likewise the related-party list "VI" (M_REGVINCU).
+std::string TaxHavensFlag(RunContext& ctx, int company);
+std::string RelatedPartiesFlag(RunContext& ctx, int company);
+
 // The declaration of a company without stored rows: every array zero,
 // M_REGTRIBU "0", M_REDUDIME "0", the flags and M_TIPOTRAN one space,
 // M_TIPOCOOP 0, the adjustment and transparency figures 0 and M_NOIDTRAN 100.

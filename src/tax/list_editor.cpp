@@ -11,6 +11,7 @@
 #include "shell/run_context.h"
 #include "shell/text_forms.h"
 #include "shell/windows.h"
+#include "store/datosini.h"
 #include "store/sections.h"
 #include "store/table_structures.h"
 #include "tax/list_editor_engine.h"
@@ -43,18 +44,13 @@ std::string ComposeRow(const ListState& list, int n, int row, bool list_wide) {
   return text;
 }
 
-// The presence flag of the list's kind after a save: "+" while one of its
-// sections has rows, as opening the company finds it.
+// The presence flag of the list's kind after a save, as opening the company
+// finds it.
 void SetPresenceFlag(RunContext& ctx, ListFlag flag) {
   const int company = ctx.g.MNUMERO;
   Declaration& d = ctx.decl;
-  if (flag == ListFlag::kTaxHavens) {
-    const bool present =
-        TextSectionExists(ctx, company, "P3") || TextSectionExists(ctx, company, "P4");
-    d.M_REGPARAI = present ? "+" : " ";
-  } else if (flag == ListFlag::kRelatedParties) {
-    d.M_REGVINCU = TextSectionExists(ctx, company, "VI") ? "+" : " ";
-  }
+  if (flag == ListFlag::kTaxHavens) d.M_REGPARAI = TaxHavensFlag(ctx, company);
+  if (flag == ListFlag::kRelatedParties) d.M_REGVINCU = RelatedPartiesFlag(ctx, company);
 }
 
 // The page as it is shown before and between the edits.
