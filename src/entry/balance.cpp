@@ -1,11 +1,13 @@
 #include "entry/balance.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "shell/entry_protocol.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
+#include "store/datosini.h"
 #include "store/sections.h"
 
 namespace talvera {
@@ -115,10 +117,7 @@ void DrawPage(RunContext& ctx, std::string_view key, int page, PageWork& w) {
 }
 
 void SaveBalance(RunContext& ctx) {
-  Declaration& d = ctx.decl;
-  SaveNumericSection(
-      ctx, "B ",
-      {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
+  SaveNumericSection(ctx, "B ", BalanceRows(std::as_const(ctx.decl)));
 }
 
 }  // namespace

@@ -144,21 +144,22 @@ void CarryClosingBalances(ChangesInEquity& ACAMBI, int block) {
   }
 }
 
-// The four rows of "EC": ACAMBI 1-60, 61-110, 111-170 and 171-220.
+// The four rows of "EC": ACAMBI 1-60, 61-110, 111-170 and 171-220 (`A` is
+// ChangesInEquity for loading, const for writing).
+template <typename A>
+std::vector<NumericRowOf<A>> ChangesRows(A& ACAMBI) {
+  return {{Slice(ACAMBI, 1, 60)},
+          {Slice(ACAMBI, 61, 50)},
+          {Slice(ACAMBI, 111, 60)},
+          {Slice(ACAMBI, 171, 50)}};
+}
+
 void LoadChanges(RunContext& ctx, ChangesInEquity& ACAMBI) {
-  LoadNumericSection(ctx, "EC",
-                     {{Slice(ACAMBI, 1, 60)},
-                      {Slice(ACAMBI, 61, 50)},
-                      {Slice(ACAMBI, 111, 60)},
-                      {Slice(ACAMBI, 171, 50)}});
+  LoadNumericSection(ctx, "EC", ChangesRows(ACAMBI));
 }
 
 void SaveChanges(RunContext& ctx, const ChangesInEquity& ACAMBI) {
-  SaveNumericSection(ctx, "EC",
-                     {{Slice(ACAMBI, 1, 60)},
-                      {Slice(ACAMBI, 61, 50)},
-                      {Slice(ACAMBI, 111, 60)},
-                      {Slice(ACAMBI, 171, 50)}});
+  SaveNumericSection(ctx, "EC", ChangesRows(ACAMBI));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "shell/entry_protocol.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
+#include "store/datosini.h"
 #include "store/sections.h"
 
 namespace talvera {
@@ -77,11 +78,9 @@ void TakeResult(Amounts<kLines>& resu, Amounts<32>& pasi, Amounts<13>& dist) {
 }
 
 void SaveAccount(RunContext& ctx) {
-  Declaration& d = ctx.decl;
+  const Declaration& d = ctx.decl;
   WriteNumericSection(ctx, "B ", {{}, {Value(d.A_PASI1, 10)}, {}, {Value(d.A_PASI2, 10)}});
-  SaveNumericSection(
-      ctx, "PE",
-      {{Values(d.A_RESU1), Values(d.A_DIST1, 51)}, {Values(d.A_RESU2), Values(d.A_DIST2, 51)}});
+  SaveNumericSection(ctx, "PE", AccountRows(d));
 }
 
 }  // namespace

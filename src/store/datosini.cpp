@@ -213,12 +213,8 @@ void ClearDeclaration(RunContext& ctx) { ctx.decl = EmptyDeclaration(); }
 bool F_DATOSINI(RunContext& ctx, int number) {
   ClearDeclaration(ctx);
   Declaration& d = ctx.decl;
-  LoadNumericSection(
-      ctx, number, "B ",
-      {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
-  LoadNumericSection(
-      ctx, number, "PE",
-      {{Values(d.A_RESU1), Values(d.A_DIST1, 51)}, {Values(d.A_RESU2), Values(d.A_DIST2, 51)}});
+  LoadNumericSection(ctx, number, "B ", BalanceRows(d));
+  LoadNumericSection(ctx, number, "PE", AccountRows(d));
   LoadAdjustments(ctx, number);
   LoadRegime(ctx, number);
   LoadPresenceFlags(ctx, number);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "store/declaration.h"
+#include "store/sections.h"
 
 namespace talvera {
 
@@ -28,6 +29,21 @@ inline constexpr int kI3SpecialRate = 53;  // AREGIM 22: " ", "1" or "2"
 // Characters of a row of section "T1" (a member of a transparent entity).
 inline constexpr int kT1Percentage = 52;  // 52-59: 8 characters, 4 decimals
 inline constexpr int kT1Residence = 61;   // "R" resident, "X" not resident
+
+// The layouts of the numeric sections that a declaration loads and its
+// screens save, as rows of value spans; `D` is Declaration for loading and
+// const Declaration for writing.
+// "B ": assets, then equity and liabilities, of 2016; the same of 2015.
+template <typename D>
+std::vector<NumericRowOf<D>> BalanceRows(D& d) {
+  return {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}};
+}
+// "PE": the account lines and, from value 51, the distribution; 2016, then
+// 2015.
+template <typename D>
+std::vector<NumericRowOf<D>> AccountRows(D& d) {
+  return {{Values(d.A_RESU1), Values(d.A_DIST1, 51)}, {Values(d.A_RESU2), Values(d.A_DIST2, 51)}};
+}
 
 // The reduced-rate code M_REDUDIME from the AREGIM flags 4, 7, 16 and 22:
 // "0" when element 7 or 16 is "+"; else "5" when element 22 is "2"; else

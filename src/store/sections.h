@@ -43,6 +43,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "store/declaration.h"
@@ -84,6 +85,10 @@ struct ConstValueSpan {
 };
 using NumericRow = std::vector<ValueSpan>;
 using ConstNumericRow = std::vector<ConstValueSpan>;
+// The row type of spans over `T`, so one layout serves loading (T mutable:
+// NumericRow) and writing (T const: ConstNumericRow).
+template <typename T>
+using NumericRowOf = std::conditional_t<std::is_const_v<T>, ConstNumericRow, NumericRow>;
 
 // The whole array: element n is value first_value + n - 1.
 template <size_t N>
