@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <utility>
 
 #include "platform/console_io.h"
 #include "shell/run_context.h"
+#include "store/datosini.h"
 #include "store/sections.h"
 #include "store/store.h"
 #include "synthetic_install.h"
@@ -58,9 +60,7 @@ void BM_SaveBalanceSheet(benchmark::State& state) {
   for (auto _ : state) {
     w.ctx.g.MNUMERO = company(rng);
     d.A_ACTI1[1] += 1;
-    SaveNumericSection(
-        w.ctx, "B ",
-        {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
+    SaveNumericSection(w.ctx, "B ", BalanceRows(std::as_const(d)));
   }
 }
 BENCHMARK(BM_SaveBalanceSheet)->Unit(benchmark::kMicrosecond);
