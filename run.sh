@@ -4,10 +4,13 @@
 # (build/drive/TALV16, with build/drive as the drive that holds \AEAT\200,
 # \D2_2016 and \TALV15).
 set -euo pipefail
+caller_dir="$PWD"
 cd "$(dirname "$0")"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"${JOBS:-2}" --target talv16 installation >/dev/null
 dir="${1:-build/drive/TALV16}"
+# A directory given as argument is taken from where the command was typed.
+case "$dir" in /*) ;; *) [ -n "${1:-}" ] && dir="$caller_dir/$dir" ;; esac
 program="$PWD/build/src/talv16"
 cd "$dir"
 exec "$program"
