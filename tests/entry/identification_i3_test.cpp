@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/run_context.h"
+#include "support/driver.h"
+
 namespace talvera::testing {
 namespace {
 
@@ -131,6 +134,28 @@ TEST(I3Layout, DefaultsOfAMissingSectionAndOfLastYearsDate) {
     EXPECT_EQ(d.M_HOJASREG, c.hojas);
     EXPECT_EQ(d.M_FECHAFIR, c.date);
     EXPECT_EQ(d.AREGIM(1), c.regime);
+  }
+}
+
+// The globals of the regime, each flag set on its own, so that a global
+// taken from a neighbouring flag shows.
+TEST(I3Layout, EachRegimeGlobalComesFromItsOwnFlag) {
+  const struct Case {
+    int flag;             // the only AREGIM element set to "+"
+    const char* globals;  // M_REGGRUPO M_REGCONJU M_REGFUSIO M_REDUDIME
+  } cases[] = {
+      {2, "+  0"}, {3, " + 0"}, {4, "   1"}, {15, "  +0"}, {16, "   0"}, {5, "   0"}, {14, "   0"},
+  };
+  for (const Case& c : cases) {
+    Driver driver;
+    I3Data d = DecodeI3({}, false);
+    d.AREGIM(1) = "0";
+    d.AREGIM(c.flag) = "+";
+    SetRegimeGlobals(driver.ctx(), d);
+    const Declaration& decl = driver.ctx().decl;
+    EXPECT_EQ(decl.M_REGTRIBU, "0");
+    EXPECT_EQ(decl.M_REGGRUPO + decl.M_REGCONJU + decl.M_REGFUSIO + decl.M_REDUDIME, c.globals)
+        << "AREGIM " << c.flag;
   }
 }
 
