@@ -52,11 +52,6 @@ constexpr std::array<RowLabel, 3> kLabels = {{
     {20, {"C", "E"}, {"2015", "2016"}},
 }};
 
-bool IsTotalsColumn(int block, int column) { return block == kTotalsBlock && column == 3; }
-
-// The component shown in a column of a block.  REQUIRES: not the totals column.
-int Component(int block, int column) { return 3 * (block - 1) + column; }
-
 // The number of columns with fields: three, two in block 4.
 int FieldColumns(int block) { return block == kTotalsBlock ? 2 : 3; }
 
@@ -75,33 +70,18 @@ int MovementOnRow(int row) {
   return 0;
 }
 
-// Movement row r of a column: one component, or the row's total over every
-// component in the totals column.
-double ColumnValue(ChangesInEquity& a, int block, int column, int half, int r) {
-  if (!IsTotalsColumn(block, column)) return a[CambiIndex(half, Component(block, column), r)];
-  double total = 0;
-  for (int k = 1; k <= kComponents; ++k) total += Round(a[CambiIndex(half, k, r)], 2);
-  return Round(total, 2);
-}
-
-double ColumnSum(ChangesInEquity& a, int block, int column, int half, int from, int to) {
-  double sum = 0;
-  for (int r = from; r <= to; ++r) sum += Round(ColumnValue(a, block, column, half, r), 2);
-  return Round(sum, 2);
-}
-
 // The computed lines of one column after leaving movement row `movement`
 // (0: all of them).
 void DrawSums(RunContext& ctx, ChangesInEquity& a, int block, int column, int half, int movement) {
   for (const EquitySum& s : kSums) {
     if (movement != 0 && !s.always && (movement < s.from || movement > s.to)) continue;
-    SayAmount(ctx, s.row, kColumn[column], ColumnSum(a, block, column, half, s.from, s.to));
+    SayAmount(ctx, s.row, kColumn[column], ChangesColumnSum(a, block, column, half, s.from, s.to));
   }
 }
 
 void DrawRowTotals(RunContext& ctx, ChangesInEquity& a, int half) {
   for (int r = 1; r <= kMovements; ++r) {
-    SayAmount(ctx, kMovementRow[r], kColumn[3], ColumnValue(a, kTotalsBlock, 3, half, r));
+    SayAmount(ctx, kMovementRow[r], kColumn[3], ChangesColumnValue(a, kTotalsBlock, 3, half, r));
   }
 }
 
@@ -154,15 +134,33 @@ std::vector<NumericRowOf<A>> ChangesRows(A& ACAMBI) {
           {Slice(ACAMBI, 171, 50)}};
 }
 
-void LoadChanges(RunContext& ctx, ChangesInEquity& ACAMBI) {
-  LoadNumericSection(ctx, "EC", ChangesRows(ACAMBI));
-}
-
 void SaveChanges(RunContext& ctx, const ChangesInEquity& ACAMBI) {
   SaveNumericSection(ctx, "EC", ChangesRows(ACAMBI));
 }
 
 }  // namespace
+
+bool IsTotalsColumn(int block, int column) { return block == kTotalsBlock && column == 3; }
+
+int Component(int block, int column) { return 3 * (block - 1) + column; }
+
+double ChangesColumnValue(const ChangesInEquity& a, int block, int column, int half, int row) {
+  if (!IsTotalsColumn(block, column)) return a[CambiIndex(half, Component(block, column), row)];
+  double total = 0;
+  for (int k = 1; k <= kComponents; ++k) total += Round(a[CambiIndex(half, k, row)], 2);
+  return Round(total, 2);
+}
+
+double ChangesColumnSum(const ChangesInEquity& a, int block, int column, int half, int from,
+                        int to) {
+  double sum = 0;
+  for (int r = from; r <= to; ++r) sum += Round(ChangesColumnValue(a, block, column, half, r), 2);
+  return Round(sum, 2);
+}
+
+void LoadChanges(RunContext& ctx, ChangesInEquity& ACAMBI) {
+  LoadNumericSection(ctx, "EC", ChangesRows(ACAMBI));
+}
 
 void ENTRACAM(RunContext& ctx) {
   ChangesInEquity ACAMBI;

@@ -29,6 +29,26 @@ inline int CambiIndex(int half, int component, int row) {
   return row + 10 * (component - 1) + 110 * (half - 1);
 }
 
+// True for column 3 of block 4, the totals of the rows over all components.
+bool IsTotalsColumn(int block, int column);
+
+// The component shown in column 1 to 3 of a block.  REQUIRES: not the totals
+// column.
+int Component(int block, int column);
+
+// Movement row `row` of a column of a block: the element of its component,
+// or in the totals column the row's total over the eleven components (each
+// element rounded to 2 decimals before it is added).
+double ChangesColumnValue(const ChangesInEquity& a, int block, int column, int half, int row);
+
+// The sum of movement rows from..to of a column, each rounded first.
+double ChangesColumnSum(const ChangesInEquity& a, int block, int column, int half, int from,
+                        int to);
+
+// ACAMBI from the four "EC" rows of the open company, each value rounded to
+// 2 decimals; zeros when the section is missing.
+void LoadChanges(RunContext& ctx, ChangesInEquity& ACAMBI);
+
 // Loads ACAMBI from the "EC" rows of the open company (zeros when the
 // section is missing), runs the pages (1,1), (1,2) ... (4,2), stopping at
 // the first page abandoned or discarded, and saves the four rows, marking

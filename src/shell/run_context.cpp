@@ -2,7 +2,8 @@
 
 namespace talvera {
 
-RunContext::RunContext(KeySource& keys, Display& display) : con(keys, display) {
+RunContext::RunContext(KeySource& keys, Display& display)
+    : con(keys, display), printer(MakeSystemPrinterPort()) {
   ApplyConsoleSettings(*this);
   con.ClearScreen();
 }

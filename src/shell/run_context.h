@@ -9,8 +9,11 @@
 #ifndef TALVERA_SHELL_RUN_CONTEXT_H_
 #define TALVERA_SHELL_RUN_CONTEXT_H_
 
+#include <memory>
+
 #include "platform/console_io.h"
 #include "platform/dos_path.h"
+#include "platform/printer_port.h"
 #include "shell/calculator.h"
 #include "shell/console.h"
 #include "shell/globals.h"
@@ -42,6 +45,7 @@ struct RunContext {
   InstallPaths paths;  // installation directory and its drive
   Store db;            // the four tables
   Declaration decl;    // arrays and derived globals of the open company
+  std::unique_ptr<PrinterPort> printer;  // "LPT1"; tests put a stand-in here
 };
 
 // Sets confirm mode from MMEMCONFIR, monochrome when MMEMCOLOR is not "+" or

@@ -147,6 +147,16 @@ const std::vector<TextRecord>& DeliveredTexts() {
   return records;
 }
 
+// The entry sequences come first; the runs of the form pages follow them,
+// from the statement of changes in equity ("ec") on.
+size_t FormRunsStart() {
+  const auto& records = DeliveredTexts();
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].clave == "ec") return i;
+  }
+  return records.size();
+}
+
 TEST(DeliveredTexts, ShouldHoldTheEntrySequencesInOrder) {
   const auto& records = DeliveredTexts();
   struct Sequence {
@@ -166,12 +176,12 @@ TEST(DeliveredTexts, ShouldHoldTheEntrySequencesInOrder) {
       at += kTextBlockRecords;
     }
   }
-  EXPECT_EQ(at, records.size());
+  EXPECT_EQ(at, FormRunsStart());
 }
 
 TEST(DeliveredTexts, ShouldHaveTitlesThatFitTheTitleBand) {
   const auto& records = DeliveredTexts();
-  for (size_t i = 0; i < records.size(); i += kTextBlockRecords) {
+  for (size_t i = 0; i < FormRunsStart(); i += kTextBlockRecords) {
     const std::string& title = records[i].texto;
     EXPECT_FALSE(title.empty()) << "block at record " << i;
     // Drawn with one blank on each side between columns 1 and 78.

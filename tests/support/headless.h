@@ -60,17 +60,24 @@ class MemoryDisplay : public Display {
   }
   void Bell() override { ++bells_; }
   bool HasColour() const override { return colour_; }
+  void Suspend() override { ++suspends_; }
+  void Resume() override { ++resumes_; }
 
   void set_colour(bool colour) { colour_ = colour; }
   int bells() const { return bells_; }
   void reset_bells() { bells_ = 0; }
   int presents() const { return presents_; }
+  // Times the terminal was handed over to an outside program and taken back.
+  int suspends() const { return suspends_; }
+  int resumes() const { return resumes_; }
   const Screen& last() const { return last_; }
 
  private:
   Screen last_;
   int bells_ = 0;
   int presents_ = 0;
+  int suspends_ = 0;
+  int resumes_ = 0;
   bool colour_ = true;
 };
 
