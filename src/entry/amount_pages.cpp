@@ -1,24 +1,10 @@
 #include "entry/amount_pages.h"
 
-#include <algorithm>
-
-#include "platform/number_text.h"
 #include "shell/get_engine.h"
 #include "shell/run_context.h"
 #include "shell/text_forms.h"
 
 namespace talvera {
-
-void CopyAmounts(AmountsRef from, AmountsRef to) {
-  const int n = std::min(from.size(), to.size());
-  for (int i = 1; i <= n; ++i) to[i] = from[i];
-}
-
-double SumLines(AmountsRef a, int from, int to) {
-  double sum = 0;
-  for (int n = from; n <= to; ++n) sum += Round(a[n], 2);
-  return Round(sum, 2);
-}
 
 void ForEachLine(const AmountPageLayout& page, const std::function<void(int line, int row)>& f) {
   for (const LineRun& run : page.lines) {
@@ -26,11 +12,11 @@ void ForEachLine(const AmountPageLayout& page, const std::function<void(int line
   }
 }
 
-void DrawComputedLines(RunContext& ctx, const AmountPageLayout& page, int column, AmountsRef a,
+void DrawComputedLines(RunContext& ctx, const AmountPageLayout& page, int column, AmountsView a,
                        int line) {
   for (const ComputedLine& c : page.computed) {
     if (line != 0 && !c.always && (line < c.from || line > c.to)) continue;
-    SayAmount(ctx, c.row, AmountColumn(column), SumLines(a, c.from, c.to));
+    SayAmount(ctx, c.row, AmountColumn(column), SumOfRounded(a, {c.from, c.to}));
   }
 }
 

@@ -13,18 +13,17 @@
 //   DrawComputedLines(ctx, page, 1, prov1, 5);  // after leaving line 5: rows 6 and 12
 //   AddAmountFields(ctx, page, prov1, prov2, Recompute);
 //
-// Sums are taken over the amounts each rounded to 2 decimals, so a page
-// shows what the stored (2-decimal) values add up to.
+// Sums are SumOfRounded (model/amounts.h): a page shows what the stored
+// (2-decimal) values add up to.
 #ifndef TALVERA_ENTRY_AMOUNT_PAGES_H_
 #define TALVERA_ENTRY_AMOUNT_PAGES_H_
 
-#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <string_view>
 #include <vector>
 
-#include "store/declaration.h"
+#include "model/amounts.h"
 
 namespace talvera {
 
@@ -39,38 +38,6 @@ inline constexpr std::string_view kAmountMask = "99,999,999.99";
 inline int AmountColumn(int column) {
   return column == 1 ? kCurrentYearColumn : kPreviousYearColumn;
 }
-
-// A 1-based view of an array of amounts: element n is data[n - 1].
-class AmountsRef {
- public:
-  template <size_t N>
-  AmountsRef(Amounts<N>& a) : data_(a.data()), size_(static_cast<int>(N)) {}  // NOLINT
-  // The first `size` elements of `a`.  REQUIRES: size <= N.
-  template <size_t N>
-  AmountsRef(Amounts<N>& a, int size) : data_(a.data()), size_(size) {
-    assert(size >= 0 && size <= static_cast<int>(N));
-  }
-
-  int size() const { return size_; }
-  // REQUIRES: 1 <= n <= size().
-  double& operator[](int n) const {
-    assert(n >= 1 && n <= size_);
-    return data_[n - 1];
-  }
-
- private:
-  double* data_;
-  int size_;
-};
-
-// Copies the elements 1..min(sizes) of `from` into `to`.
-void CopyAmounts(AmountsRef from, AmountsRef to);
-
-// Σ[from..to]: the sum of the elements, each rounded to 2 decimals (the
-// total is a 2-decimal amount again).
-double SumLines(AmountsRef a, int from, int to);
-// The sum of all the elements of `a`.
-inline double SumAll(AmountsRef a) { return SumLines(a, 1, a.size()); }
 
 // Consecutive entry lines: line `first` on rows[0], first + 1 on rows[1]...
 struct LineRun {
@@ -98,7 +65,7 @@ void ForEachLine(const AmountPageLayout& page, const std::function<void(int line
 // Draws, in the current colour, the computed lines of the page for one year
 // column (1 or 2) from the amounts `a`: the lines whose range holds `line`
 // and the `always` ones, or every one when `line` is 0.
-void DrawComputedLines(RunContext& ctx, const AmountPageLayout& page, int column, AmountsRef a,
+void DrawComputedLines(RunContext& ctx, const AmountPageLayout& page, int column, AmountsView a,
                        int line);
 
 // Writes `value` through `mask` at (row, col) in the current colour.

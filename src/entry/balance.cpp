@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/profit_loss.h"
 #include "shell/entry_protocol.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
@@ -104,12 +105,12 @@ void DrawPage(RunContext& ctx, std::string_view key, int page, PageWork& w) {
   F_TITULO(ctx, key);
   ctx.con.SetColour(Scheme::kTitle);
   if (page == kResultTakenPage) {
-    d.A_PASI1[kResultLine] = SumAll(d.A_RESU1);
-    d.A_PASI2[kResultLine] = SumAll(d.A_RESU2);
+    d.A_PASI1[kResultLine] = pe::ResultOfTheYear(d.A_RESU1);
+    d.A_PASI2[kResultLine] = pe::ResultOfTheYear(d.A_RESU2);
   }
   if (page == kResultPage) ShowResultOfTheYear(ctx);
   for (int column : {1, 2}) {
-    const double total = SumAll(w.other.year(column));
+    const double total = SumOfRounded(w.other.year(column));
     w.start[column - 1] = AssetsPage(page) ? -total : total;
     CopyAmounts(w.side.year(column), w.prov(column));
   }
@@ -154,7 +155,7 @@ bool F_BALA1(RunContext& ctx, int page, int column, double start, int line, Amou
   // The other side's total cannot change on this page; it is drawn again
   // with the page's own totals so that rows 19 to 21 always agree.
   SayAmount(ctx, kOtherSideRow, AmountColumn(column), AssetsPage(page) ? 0.0 - start : start);
-  const double total = SumAll(prov);
+  const double total = SumOfRounded(prov);
   SayAmount(ctx, kDifferenceRow, AmountColumn(column),
             AssetsPage(page) ? start + total : start - total);
   ctx.con.SetColour(Scheme::kNormal);

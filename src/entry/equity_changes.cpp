@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "entry/amount_pages.h"
-#include "platform/number_text.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/page_text.h"
@@ -16,7 +15,6 @@ namespace talvera {
 namespace {
 
 constexpr int kBlocks = 4;
-constexpr int kComponents = 11;
 constexpr int kMovements = 10;
 constexpr int kTotalsBlock = 4;
 
@@ -55,13 +53,6 @@ constexpr std::array<RowLabel, 3> kLabels = {{
 // The number of columns with fields: three, two in block 4.
 int FieldColumns(int block) { return block == kTotalsBlock ? 2 : 3; }
 
-// The components a block holds.
-std::vector<int> BlockComponents(int block) {
-  std::vector<int> out;
-  for (int c = 1; c <= FieldColumns(block); ++c) out.push_back(Component(block, c));
-  return out;
-}
-
 // The movement row shown on a screen row; 0 for a row without a field.
 int MovementOnRow(int row) {
   for (int r = 1; r <= kMovements; ++r) {
@@ -75,13 +66,13 @@ int MovementOnRow(int row) {
 void DrawSums(RunContext& ctx, ChangesInEquity& a, int block, int column, int half, int movement) {
   for (const EquitySum& s : kSums) {
     if (movement != 0 && !s.always && (movement < s.from || movement > s.to)) continue;
-    SayAmount(ctx, s.row, kColumn[column], ChangesColumnSum(a, block, column, half, s.from, s.to));
+    SayAmount(ctx, s.row, kColumn[column], ec::ColumnSum(a, block, column, half, {s.from, s.to}));
   }
 }
 
 void DrawRowTotals(RunContext& ctx, ChangesInEquity& a, int half) {
   for (int r = 1; r <= kMovements; ++r) {
-    SayAmount(ctx, kMovementRow[r], kColumn[3], ChangesColumnValue(a, kTotalsBlock, 3, half, r));
+    SayAmount(ctx, kMovementRow[r], kColumn[3], ec::ColumnValue(a, kTotalsBlock, 3, half, r));
   }
 }
 
@@ -106,7 +97,7 @@ void AddFields(RunContext& ctx, ChangesInEquity& values, int block, int half) {
   for (int r = 1; r <= kMovements; ++r) {
     const int row = kMovementRow[r];
     for (int column = 1; column <= FieldColumns(block); ++column) {
-      F_GET(ctx, row, kColumn[column], values[CambiIndex(half, Component(block, column), r)],
+      F_GET(ctx, row, kColumn[column], values[CambiIndex(half, ec::Component(block, column), r)],
             kAmountMask, {}, [&values, block, column, half, row](RunContext& c) {
               return F_CAMB1(c, values, block, column, half, row);
             });
@@ -117,21 +108,16 @@ void AddFields(RunContext& ctx, ChangesInEquity& values, int block, int half) {
 // Row 1 of the second half = the closing balance (rows 1-10) of the first,
 // for each component of the block.
 void CarryClosingBalances(ChangesInEquity& ACAMBI, int block) {
-  for (int k : BlockComponents(block)) {
-    double closing = 0;
-    for (int r = 1; r <= kMovements; ++r) closing += Round(ACAMBI[CambiIndex(1, k, r)], 2);
-    ACAMBI[CambiIndex(2, k, 1)] = Round(closing, 2);
-  }
+  ec::CarryClosingBalances(ACAMBI, ec::BlockComponents(block));
 }
 
 // The four rows of "EC": ACAMBI 1-60, 61-110, 111-170 and 171-220 (`A` is
 // ChangesInEquity for loading, const for writing).
 template <typename A>
 std::vector<NumericRowOf<A>> ChangesRows(A& ACAMBI) {
-  return {{Slice(ACAMBI, 1, 60)},
-          {Slice(ACAMBI, 61, 50)},
-          {Slice(ACAMBI, 111, 60)},
-          {Slice(ACAMBI, 171, 50)}};
+  std::vector<NumericRowOf<A>> rows;
+  for (const ec::StoredRange& r : ec::kRows) rows.push_back({Slice(ACAMBI, r.first, r.count)});
+  return rows;
 }
 
 void SaveChanges(RunContext& ctx, const ChangesInEquity& ACAMBI) {
@@ -139,24 +125,6 @@ void SaveChanges(RunContext& ctx, const ChangesInEquity& ACAMBI) {
 }
 
 }  // namespace
-
-bool IsTotalsColumn(int block, int column) { return block == kTotalsBlock && column == 3; }
-
-int Component(int block, int column) { return 3 * (block - 1) + column; }
-
-double ChangesColumnValue(const ChangesInEquity& a, int block, int column, int half, int row) {
-  if (!IsTotalsColumn(block, column)) return a[CambiIndex(half, Component(block, column), row)];
-  double total = 0;
-  for (int k = 1; k <= kComponents; ++k) total += Round(a[CambiIndex(half, k, row)], 2);
-  return Round(total, 2);
-}
-
-double ChangesColumnSum(const ChangesInEquity& a, int block, int column, int half, int from,
-                        int to) {
-  double sum = 0;
-  for (int r = from; r <= to; ++r) sum += Round(ChangesColumnValue(a, block, column, half, r), 2);
-  return Round(sum, 2);
-}
 
 void LoadChanges(RunContext& ctx, ChangesInEquity& ACAMBI) {
   LoadNumericSection(ctx, "EC", ChangesRows(ACAMBI));

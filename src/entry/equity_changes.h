@@ -14,36 +14,11 @@
 
 #include <string_view>
 
-#include "store/declaration.h"
+#include "model/equity_changes.h"
 
 namespace talvera {
 
 struct RunContext;
-
-// The statement's amounts.
-using ChangesInEquity = Amounts<220>;
-
-// The index in ACAMBI of movement row `row` of component `component` in
-// half `half`.
-inline int CambiIndex(int half, int component, int row) {
-  return row + 10 * (component - 1) + 110 * (half - 1);
-}
-
-// True for column 3 of block 4, the totals of the rows over all components.
-bool IsTotalsColumn(int block, int column);
-
-// The component shown in column 1 to 3 of a block.  REQUIRES: not the totals
-// column.
-int Component(int block, int column);
-
-// Movement row `row` of a column of a block: the element of its component,
-// or in the totals column the row's total over the eleven components (each
-// element rounded to 2 decimals before it is added).
-double ChangesColumnValue(const ChangesInEquity& a, int block, int column, int half, int row);
-
-// The sum of movement rows from..to of a column, each rounded first.
-double ChangesColumnSum(const ChangesInEquity& a, int block, int column, int half, int from,
-                        int to);
 
 // ACAMBI from the four "EC" rows of the open company, each value rounded to
 // 2 decimals; zeros when the section is missing.

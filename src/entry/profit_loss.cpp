@@ -4,7 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/number_text.h"
+#include "model/declaration.h"
+#include "model/profit_loss.h"
 #include "shell/entry_protocol.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
@@ -52,8 +53,6 @@ const AmountPageLayout& DistributionPage() {
   return page;
 }
 
-constexpr int kResultElement = 1;
-constexpr int kRemainderElement = 12;
 constexpr int kResultShownRow = 7;
 constexpr int kBaseRow = 10;
 constexpr int kRemainderRow = 20;
@@ -63,32 +62,15 @@ constexpr int kTotalAppliedRow = 21;
 constexpr std::string_view kDistributionMask = "99999,999.99";
 int DistributionColumn(int column) { return AmountColumn(column) + 1; }
 
-// Σ of the elements from..to, each counted as 0 when negative.
-double SumOfPositives(AmountsRef a, int from, int to) {
-  double sum = 0;
-  for (int n = from; n <= to; ++n) sum += std::max(0.0, Round(a[n], 2));
-  return Round(sum, 2);
-}
-
-void TakeResult(Amounts<kLines>& resu, Amounts<32>& pasi, Amounts<13>& dist) {
-  const double result = SumAll(resu);
-  pasi[10] = result;
-  dist[kResultElement] = result;
-  dist[kRemainderElement] = Round(SumLines(dist, 1, 3) - SumLines(dist, 4, 11), 2);
-}
-
 void SaveAccount(RunContext& ctx) {
   const Declaration& d = ctx.decl;
-  WriteNumericSection(ctx, "B ", {{}, {Value(d.A_PASI1, 10)}, {}, {Value(d.A_PASI2, 10)}});
+  WriteNumericSection(
+      ctx, "B ",
+      {{}, {Value(d.A_PASI1, bal::kResultOfYear)}, {}, {Value(d.A_PASI2, bal::kResultOfYear)}});
   SaveNumericSection(ctx, "PE", AccountRows(d));
 }
 
 }  // namespace
-
-void TakeResultsOfTheYear(Declaration& d) {
-  TakeResult(d.A_RESU1, d.A_PASI1, d.A_DIST1);
-  TakeResult(d.A_RESU2, d.A_PASI2, d.A_DIST2);
-}
 
 void ENTRAPER(RunContext& ctx) {
   ctx.db.current = Area::kDatos;
@@ -142,7 +124,7 @@ bool F_DISTR(RunContext& ctx, std::string_view key) {
     copy1 = d.A_DIST1;
     copy2 = d.A_DIST2;
     for (int column : {1, 2}) {
-      const double result = (column == 1 ? copy1 : copy2)[kResultElement];
+      const double result = (column == 1 ? copy1 : copy2)[pe::kResult];
       SayAmount(c, kResultShownRow, DistributionColumn(column), std::max(0.0, result),
                 kDistributionMask);
     }
@@ -164,15 +146,13 @@ bool F_DISTR(RunContext& ctx, std::string_view key) {
 }
 
 bool F_DISTR1(RunContext& ctx, int column, AmountsRef copy) {
-  const double base = SumOfPositives(copy, 1, 3);
-  const double applied = SumOfPositives(copy, 4, 11);
-  copy[kRemainderElement] = std::max(0.0, Round(base - applied, 2));
+  const pe::DistributionTotals t = pe::ShownDistribution(copy);
+  copy[pe::kRemainder] = t.remainder;
   ctx.con.SetColour(Scheme::kTitle);
   const int col = DistributionColumn(column);
-  SayAmount(ctx, kBaseRow, col, base, kDistributionMask);
-  SayAmount(ctx, kRemainderRow, col, copy[kRemainderElement], kDistributionMask);
-  SayAmount(ctx, kTotalAppliedRow, col, Round(applied + copy[kRemainderElement], 2),
-            kDistributionMask);
+  SayAmount(ctx, kBaseRow, col, t.base, kDistributionMask);
+  SayAmount(ctx, kRemainderRow, col, copy[pe::kRemainder], kDistributionMask);
+  SayAmount(ctx, kTotalAppliedRow, col, t.total, kDistributionMask);
   ctx.con.SetColour(Scheme::kNormal);
   return true;
 }

@@ -51,12 +51,6 @@ bool F_DISTR(RunContext& ctx, std::string_view key);
 // true.
 bool F_DISTR1(RunContext& ctx, int column, AmountsRef copy);
 
-// What accepting an account page with edits derives from A_RESU1 and
-// A_RESU2: the result of each year into A_PASI1/A_PASI2 element 10 and
-// A_DIST1/A_DIST2 element 1, and element 12 of each distribution = its
-// elements 1-3 minus its elements 4-11 (plain sums, never limited to 0).
-void TakeResultsOfTheYear(Declaration& d);
-
 }  // namespace talvera
 
 #endif  // TALVERA_ENTRY_PROFIT_LOSS_H_

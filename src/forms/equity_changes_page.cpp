@@ -1,6 +1,7 @@
 #include "forms/equity_changes_page.h"
 
 #include "forms/print_session.h"
+#include "model/equity_changes.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
 
@@ -21,7 +22,7 @@ void SkipTexts(RunContext& ctx, int n) {
 // each the sum of movement rows from..to.
 void SumLine(PrintSession& ps, const ChangesInEquity& a, int block, int half, int from, int to) {
   for (int column = 1; column <= 3; ++column) {
-    const double amount = ChangesColumnSum(a, block, column, half, from, to);
+    const double amount = ec::ColumnSum(a, block, column, half, {from, to});
     F_VISSO(ps, column == 1 ? 1 : 0, column == 1 ? 1 : 0, kColumns[column - 1], amount);
   }
 }

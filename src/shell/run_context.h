@@ -18,7 +18,7 @@
 #include "shell/console.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
-#include "store/declaration.h"
+#include "model/declaration.h"
 #include "store/store.h"
 
 namespace talvera {

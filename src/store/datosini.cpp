@@ -29,11 +29,9 @@ SectionValues ReadSection(RunContext& ctx, int company, std::string_view code) {
 // Value n of a section that may be missing (0 then).
 double V(const SectionValues& s, int n) { return s ? (*s)[n] : 0.0; }
 
-// The sum of values first..last, each already rounded on loading.
+// The sum of values first..last (SumOfRounded); 0 for a missing section.
 double Sum(const SectionValues& s, int first, int last) {
-  double sum = 0;
-  for (int n = first; n <= last; ++n) sum += V(s, n);
-  return sum;
+  return s ? SumOfRounded(*s, {first, last}) : 0.0;
 }
 
 // True when some value first..last is not zero.
@@ -45,7 +43,9 @@ bool AnyNonZero(const SectionValues& s, int first, int last) {
 }
 
 // True when value a plus value b is not zero.
-bool PairNonZero(const SectionValues& s, int a, int b) { return Round(V(s, a) + V(s, b), 2) != 0; }
+bool PairNonZero(const SectionValues& s, int a, int b) {
+  return SumOfRounded({V(s, a), V(s, b)}) != 0;
+}
 
 // Character n (1-based) of a text row; a blank past its end.
 char CharAt(std::string_view text, int n) {
@@ -167,17 +167,17 @@ void LoadDeductionTotals(const DeductionSections& s, Declaration& d) {
   t[5] = Sum(D[2], 63, 70);
   t[6] = Sum(D[2], 1, 51);
   t[7] = V(D[2], 53);
-  t[8] = Round(Sum(D[3], 1, 12), 2);
-  t[24] = Round(Sum(D[3], 14, 27), 2);
+  t[8] = Sum(D[3], 1, 12);
+  t[24] = Sum(D[3], 14, 27);
   t[10] = V(D[4], 24);
   for (int k = 1; k <= 7; ++k) t[10 + k] = V(D[4], k);
   t[18] = Sum(D[4], 8, 22);
   t[28] = Sum(D[7], 12, 18);
-  t[32] = V(D[7], 46) + V(D[7], 47);
+  t[32] = SumOfRounded({V(D[7], 46), V(D[7], 47)});
   t[33] = V(D[7], 43);
   t[29] = Sum(D[8], 15, 24);
-  t[30] = V(D[8], 25) + V(D[8], 26);
-  t[31] = V(D[8], 13) + V(D[8], 14);
+  t[30] = SumOfRounded({V(D[8], 25), V(D[8], 26)});
+  t[31] = SumOfRounded({V(D[8], 13), V(D[8], 14)});
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/declaration.h"
+#include "model/declaration.h"
 #include "store/sections.h"
 
 namespace talvera {
@@ -36,13 +36,17 @@ inline constexpr int kT1Residence = 61;   // "R" resident, "X" not resident
 // "B ": assets, then equity and liabilities, of 2016; the same of 2015.
 template <typename D>
 std::vector<NumericRowOf<D>> BalanceRows(D& d) {
+  static_assert(bal::kAssets2016.row == 1 && bal::kEquity2016.row == 2 &&
+                bal::kAssets2015.row == 3 && bal::kEquity2015.row == 4);
   return {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}};
 }
 // "PE": the account lines and, from value 51, the distribution; 2016, then
 // 2015.
 template <typename D>
 std::vector<NumericRowOf<D>> AccountRows(D& d) {
-  return {{Values(d.A_RESU1), Values(d.A_DIST1, 51)}, {Values(d.A_RESU2), Values(d.A_DIST2, 51)}};
+  static_assert(pe::kAccount2016.row == 1 && pe::kAccount2015.row == 2);
+  return {{Values(d.A_RESU1), Values(d.A_DIST1, pe::kDistributionFirstValue)},
+          {Values(d.A_RESU2), Values(d.A_DIST2, pe::kDistributionFirstValue)}};
 }
 
 // The reduced-rate code M_REDUDIME from the AREGIM flags 4, 7, 16 and 22:

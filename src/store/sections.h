@@ -46,7 +46,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "store/declaration.h"
+#include "model/declaration.h"
 #include "store/store.h"
 
 namespace talvera {

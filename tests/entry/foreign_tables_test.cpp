@@ -16,7 +16,7 @@
 #include "platform/file_system.h"
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
-#include "store/declaration.h"
+#include "model/declaration.h"
 #include "support/company_rows.h"
 #include "support/datos_rows.h"
 #include "support/driver.h"

@@ -4,47 +4,26 @@
 // created, edited page by page by the entry screens (on copies) and written
 // back section by section.  Arrays are numbered from 1 as the program's
 // layouts number their values: A_ACTI1[5] is asset line 5.
-#ifndef TALVERA_STORE_DECLARATION_H_
-#define TALVERA_STORE_DECLARATION_H_
+#ifndef TALVERA_MODEL_DECLARATION_H_
+#define TALVERA_MODEL_DECLARATION_H_
 
-#include <array>
-#include <cassert>
-#include <cstddef>
 #include <string>
+
+#include "model/amounts.h"
+#include "model/balance.h"
+#include "model/profit_loss.h"
 
 namespace talvera {
 
-// N amounts numbered 1 to N.
-template <size_t N>
-class Amounts {
- public:
-  static constexpr int kSize = static_cast<int>(N);
-
-  // REQUIRES: 1 <= n <= N.
-  double& operator[](int n) {
-    assert(n >= 1 && n <= kSize);
-    return values_[static_cast<size_t>(n - 1)];
-  }
-  double operator[](int n) const {
-    assert(n >= 1 && n <= kSize);
-    return values_[static_cast<size_t>(n - 1)];
-  }
-  void Fill(double v) { values_.fill(v); }
-  double* data() { return values_.data(); }
-  const double* data() const { return values_.data(); }
-  bool operator==(const Amounts&) const = default;
-
- private:
-  std::array<double, N> values_{};
-};
-
 struct Declaration {
-  // Balance sheet, section "B ": current year rows 1-2, previous year rows 3-4.
-  Amounts<21> A_ACTI1, A_ACTI2;
-  Amounts<32> A_PASI1, A_PASI2;
-  // Profit and loss (values 1-50) and distribution (values 51-63), "PE".
-  Amounts<50> A_RESU1, A_RESU2;
-  Amounts<13> A_DIST1, A_DIST2;
+  // Balance sheet, section "B " (model/balance.h): current year rows 1-2,
+  // previous year rows 3-4.
+  bal::Assets A_ACTI1, A_ACTI2;
+  bal::EquityAndLiabilities A_PASI1, A_PASI2;
+  // Profit and loss (values 1-50) and distribution (values 51-63), "PE"
+  // (model/profit_loss.h).
+  pe::Account A_RESU1, A_RESU2;
+  pe::Distribution A_DIST1, A_DIST2;
   // Totals of the deduction sections "D1" to "D8".
   Amounts<33> A_DEDUC;
 
@@ -65,6 +44,12 @@ struct Declaration {
   bool operator==(const Declaration&) const = default;
 };
 
+// What accepting the profit and loss account with edits derives from
+// A_RESU1 and A_RESU2: for each year the result into A_PASI1/A_PASI2
+// element 10 and A_DIST1/A_DIST2 element 1, and element 12 of the
+// distribution (pe::TakeResultOfTheYear).
+void TakeResultsOfTheYear(Declaration& d);
+
 }  // namespace talvera
 
-#endif  // TALVERA_STORE_DECLARATION_H_
+#endif  // TALVERA_MODEL_DECLARATION_H_
