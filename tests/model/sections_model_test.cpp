@@ -167,6 +167,20 @@ TEST(EquityModel, SumsOfMovementRowsAndRowTotals) {
   }
 }
 
+TEST(EquityModel, BlocksShowThreeComponentsOrTheRowTotals) {
+  const ChangesInEquity a = Sample(2);
+  EXPECT_EQ(ec::Component(2, 1), 4);
+  EXPECT_EQ(ec::Component(4, 2), 11);
+  EXPECT_EQ(ec::BlockComponents(1).to, 3);
+  EXPECT_EQ(ec::BlockComponents(4).from, 10);
+  EXPECT_EQ(ec::BlockComponents(4).to, 11);
+  EXPECT_EQ(ec::ColumnValue(a, 1, 1, 2, 10), 512);
+  EXPECT_EQ(ec::ColumnValue(a, 4, 2, 2, 10), 10000) << "component 11";
+  EXPECT_EQ(ec::ColumnValue(a, 4, 3, 2, 4), ec::RowTotal(a, 2, 4)) << "the totals column";
+  EXPECT_EQ(ec::ColumnSum(a, 4, 3, 2, ec::kClosing), ec::TotalsSum(a, 2, ec::kClosing));
+  EXPECT_EQ(ec::ColumnSum(a, 3, 3, 2, ec::kOpening), 0.03) << "component 9";
+}
+
 TEST(EquityModel, AcceptingAFirstHalfCarriesTheClosingBalances) {
   ChangesInEquity a = Sample(1);
   a[CambiIndex(2, 1, 1)] = 999;
