@@ -1,0 +1,66 @@
+#include "forms/form_lines.h"
+
+#include <string>
+#include <utility>
+
+#include "forms/print_session.h"
+
+namespace talvera {
+
+bool DrawFormLines(PrintSession& ps, const FormPage& page, const CompanySnapshot& s) {
+  for (const FormLine& line : page) {
+    if (line.kind == FormLine::Kind::kBreak) {
+      if (F_CORTAR(ps)) return false;
+      continue;
+    }
+    LineValue value;
+    if (line.value == FormLine::Value::kFigure) value = LineValue(line.figure.Evaluate(s));
+    if (line.value == FormLine::Value::kText) value = LineValue(line.text(s));
+    if (line.length > 0) {
+      F_VISSO(ps, line.skip, line.advance, line.column, value, line.from, line.length);
+    } else {
+      F_VISSO(ps, line.skip, line.advance, line.column, value);
+    }
+  }
+  return true;
+}
+
+namespace form {
+
+FormLine Caption(int skip, int advance) {
+  FormLine l;
+  l.skip = skip;
+  l.advance = advance;
+  return l;
+}
+
+FormLine Line(int column, Figure f, int skip, int advance) {
+  FormLine l = Caption(skip, advance);
+  l.column = column;
+  l.value = FormLine::Value::kFigure;
+  l.figure = std::move(f);
+  return l;
+}
+
+FormLine TextLine(int column, TextFigure t, int skip, int advance) {
+  FormLine l = Caption(skip, advance);
+  l.column = column;
+  l.value = FormLine::Value::kText;
+  l.text = std::move(t);
+  return l;
+}
+
+FormLine Break() {
+  FormLine l;
+  l.kind = FormLine::Kind::kBreak;
+  return l;
+}
+
+FormPage Lines(std::initializer_list<LineRun> runs) {
+  FormPage page;
+  for (const LineRun& run : runs) page.insert(page.end(), run.lines.begin(), run.lines.end());
+  return page;
+}
+
+}  // namespace form
+}  // namespace talvera
