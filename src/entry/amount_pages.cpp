@@ -1,38 +1,32 @@
 #include "entry/amount_pages.h"
 
-#include "shell/get_engine.h"
-#include "shell/run_context.h"
-#include "shell/text_forms.h"
-
 namespace talvera {
 
-void ForEachLine(const AmountPageLayout& page, const std::function<void(int line, int row)>& f) {
+void AddAmountPage(NumericScreen& s, const AmountPageLayout& page, YearRows rows) {
   for (const LineRun& run : page.lines) {
-    for (size_t i = 0; i < run.rows.size(); ++i) f(run.first + static_cast<int>(i), run.rows[i]);
-  }
-}
-
-void DrawComputedLines(RunContext& ctx, const AmountPageLayout& page, int column, AmountsView a,
-                       int line) {
-  for (const ComputedLine& c : page.computed) {
-    if (line != 0 && !c.always && (line < c.from || line > c.to)) continue;
-    SayAmount(ctx, c.row, AmountColumn(column), SumOfRounded(a, {c.from, c.to}));
-  }
-}
-
-void SayAmount(RunContext& ctx, int row, int col, double value, std::string_view mask) {
-  ctx.con.Say(row, col, Transform(value, mask));
-}
-
-void AddAmountFields(RunContext& ctx, const AmountPageLayout& page, AmountsRef current,
-                     AmountsRef previous, const AmountFieldLeft& left) {
-  ForEachLine(page, [&](int line, int row) {
-    for (int column : {1, 2}) {
-      AmountsRef values = column == 1 ? current : previous;
-      F_GET(ctx, row, AmountColumn(column), values[line], kAmountMask, {},
-            [left, column, line](RunContext& c) { return left(c, column, line); });
+    for (size_t i = 0; i < run.rows.size(); ++i) {
+      const int line = run.first + static_cast<int>(i);
+      for (int column : {1, 2}) {
+        ScreenField f;
+        f.value = ElementOf(rows.year(column), line);
+        f.row = run.rows[i];
+        f.col = AmountColumn(column);
+        f.code = column;
+        f.group = column;
+        s.fields.push_back(f);
+      }
     }
-  });
+  }
+  for (int column : {1, 2}) {
+    for (const SumLine& sum : page.sums) {
+      ShownCell cell;
+      cell.figure = Figure::Sum(rows.year(column), sum.range);
+      cell.row = sum.row;
+      cell.col = AmountColumn(column);
+      cell.redraw_after = sum.always ? AfterGroups({column}) : 0;
+      s.cells.push_back(std::move(cell));
+    }
+  }
 }
 
 }  // namespace talvera

@@ -10,12 +10,15 @@
 // entered: page 4 takes it from the profit and loss account and page 5
 // shows it on row 11.  The section is written once, at the end, when some
 // page was accepted with edits.
+//
+// Each page is a numeric screen (shell/numeric_screen.h) built from its
+// row of the table of pages (entry/amount_pages.h); its computed lines are
+// figures of the balance model (model/balance.h), so what a page shows is
+// what the form pages and the filing file compute.
 #ifndef TALVERA_ENTRY_BALANCE_H_
 #define TALVERA_ENTRY_BALANCE_H_
 
 #include <string_view>
-
-#include "entry/amount_pages.h"
 
 namespace talvera {
 
@@ -32,16 +35,6 @@ void ENTRABAL(RunContext& ctx);
 // arrays of its side and M_GRABA is set.  False when the page was abandoned
 // or its changes discarded.
 bool F_BALA(RunContext& ctx, std::string_view key, int page);
-
-// The recomputation after leaving the field of `line` in year column
-// `column` (1 or 2) of `page`; `line` 0 redraws everything.  In the title
-// colour it redraws the computed lines whose range holds the line, row 6
-// (and row 10 on page 2), row 19 (the sum of the working copy `prov`), row
-// 20 (the other side's total, taken from `start`) and row 21: `start` + row
-// 19 on pages 1 to 3, where `start` is the negative equity and liabilities
-// total, `start` - row 19 on pages 4 to 7, where it is the assets total.  Leaves the normal colour;
-// always true (it is the validation of every amount field).
-bool F_BALA1(RunContext& ctx, int page, int column, double start, int line, AmountsRef prov);
 
 }  // namespace talvera
 

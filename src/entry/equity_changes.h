@@ -37,17 +37,14 @@ void ENTRACAM(RunContext& ctx);
 // accepted with edits.  An accepted first half (edited or not) carries the
 // closing balances of the block's components into row 1 of the second
 // half.  False when abandoned or discarded.
+//
+// The page is a numeric screen (shell/numeric_screen.h): ten movement rows
+// of fields in the block's columns, and in the title colour the sums of
+// movement rows 1-3 (row 10), 5-6 (row 12), 7-9 (row 15), redrawn when a
+// field of their rows is left, and 1-10 (row 20), redrawn after every field
+// of the column; in block 4 the totals column shows the row totals and the
+// same sums of them, redrawn after every field.
 bool F_CAMB(RunContext& ctx, ChangesInEquity& ACAMBI, std::string_view key, int block, int half);
-
-// The recomputation after leaving the field on screen row `row` (0: none)
-// in column `column` (1 to 3) of a page, from the amounts `values`: redraws
-// in the title colour row 10 (Σ rows 1-3) after rows 7-9, row 12 (Σ rows
-// 5-6) after rows 13-14, row 15 (Σ rows 7-9) after rows 16-18, every one
-// of them for row 0, and always row 20 (Σ rows 1-10).  In block 4 the
-// totals column 66 (column 3) is redrawn by every call: the ten row totals
-// and its computed lines by the same rule.  Leaves the normal colour;
-// always true.
-bool F_CAMB1(RunContext& ctx, ChangesInEquity& values, int block, int column, int half, int row);
 
 }  // namespace talvera
 

@@ -1,13 +1,14 @@
 #include "entry/profit_loss.h"
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "entry/amount_pages.h"
+#include "model/balance.h"
 #include "model/declaration.h"
 #include "model/profit_loss.h"
 #include "shell/entry_protocol.h"
-#include "shell/page_text.h"
+#include "shell/numeric_screen.h"
 #include "shell/run_context.h"
 #include "store/datosini.h"
 #include "store/sections.h"
@@ -16,51 +17,85 @@ namespace talvera {
 namespace {
 
 constexpr int kAccountPages = 6;
-constexpr int kLines = 50;
-constexpr int kResultRow = 21;
+constexpr YearRows kAccountRows = {pe::kAccount2016, pe::kAccount2015};
+constexpr YearRows kDistributionRows = {pe::kDistribution2016, pe::kDistribution2015};
 
 // The six account pages: entry lines with their rows, then the computed
 // lines; row 21, the result of the year, is on every page.
 const std::array<AmountPageLayout, kAccountPages>& Pages() {
-  static const ComputedLine kResult = {kResultRow, 1, kLines, true};
+  using namespace pe;
+  static const SumLine kResult = {21, kResultOfYear, true};
   static const std::array<AmountPageLayout, kAccountPages> pages = {{
       // 1: revenue, supplies, other operating income.
       {{{1, {6, 7, 8}}, {4, {10, 11, 12, 13, 14, 15}}, {10, {18, 19, 20}}},
-       {{9, 4, 9}, {16, 10, 12}, {17, 10, 11}, kResult}},
+       {{9, kSupplies}, {16, kOtherOperatingIncome}, {17, kOtherOperatingIncomeFirst}, kResult}},
       // 2: staff costs, other operating expenses and the rest of the
       // operating lines.
-      {{{13, {8, 9, 10, 11, 12, 13, 14}}, {20, {15, 16, 17, 18}}}, {{7, 13, 19}, kResult}},
+      {{{13, {8, 9, 10, 11, 12, 13, 14}}, {20, {15, 16, 17, 18}}}, {{7, kStaffCosts}, kResult}},
       // 3: impairment and disposals of fixed assets, operating result.
       {{{24, {9, 10}}, {26, {12, 13, 14}}},
-       {{7, 24, 27}, {8, 24, 25}, {11, 26, 27}, {15, 1, 28}, kResult}},
+       {{7, kFixedAssetDisposals},
+        {8, kFixedAssetDisposalsFirst},
+        {11, kFixedAssetDisposalsSecond},
+        {15, kOperatingResult},
+        kResult}},
       // 4: financial income and expenses.
       {{{29, {9, 10}}, {31, {12, 13, 14}}, {34, {16, 17, 18, 19, 20}}},
-       {{7, 29, 33}, {8, 29, 30}, {11, 31, 32}, {15, 34, 36}, kResult}},
+       {{7, kFinancialIncome},
+        {8, kFinancialIncomeFirst},
+        {11, kFinancialIncomeSecond},
+        {15, kFinancialExpenses},
+        kResult}},
       // 5: impairment and disposals of financial instruments.
       {{{39, {9, 10, 11, 12}}, {43, {14, 15, 16, 17}}},
-       {{7, 39, 46}, {8, 39, 42}, {13, 43, 46}, kResult}},
+       {{7, kFinancialInstrumentDisposals},
+        {8, kFinancialInstrumentDisposalsFirst},
+        {13, kFinancialInstrumentDisposalsSecond},
+        kResult}},
       // 6: other financial results, financial result, result before tax and
       // the income tax (line 50, outside every subtotal but the result).
-      {{{47, {8, 9, 10}}, {50, {13}}}, {{7, 47, 49}, {11, 29, 49}, {12, 1, 49}, kResult}},
+      {{{47, {8, 9, 10}}, {50, {13}}},
+       {{7, kOtherFinancialResults}, {11, kFinancialResult}, {12, kResultBeforeTax}, kResult}},
   }};
   return pages;
 }
 
 // The distribution page: elements 2-3 on rows 8-9, the applications 4-11 on
-// rows 12-19; element 1 is shown on row 7, the totals on rows 10, 20, 21.
+// rows 12-19; its figures (element 1 on row 7, the totals on rows 10, 20
+// and 21) stand one column to the right of the fields, with a mask of the
+// same width.
 const AmountPageLayout& DistributionPage() {
   static const AmountPageLayout page = {{{2, {8, 9}}, {4, {12, 13, 14, 15, 16, 17, 18, 19}}}, {}};
   return page;
 }
-
+constexpr std::string_view kDistributionMask = "99999,999.99";
 constexpr int kResultShownRow = 7;
 constexpr int kBaseRow = 10;
 constexpr int kRemainderRow = 20;
 constexpr int kTotalAppliedRow = 21;
-// The figures the distribution page computes stand one column to the right
-// of the fields, with a mask of the same width.
-constexpr std::string_view kDistributionMask = "99999,999.99";
-int DistributionColumn(int column) { return AmountColumn(column) + 1; }
+
+// The figures of one year column of the distribution page.  The result is
+// drawn once, when the page is shown; the totals after every field of the
+// column.
+void AddDistributionFigures(NumericScreen& s, int column) {
+  const SectionRow dist = kDistributionRows.year(column);
+  const int col = AmountColumn(column) + 1;
+  auto add = [&](Figure f, int row, unsigned after) {
+    ShownCell cell;
+    cell.figure = std::move(f);
+    cell.row = row;
+    cell.col = col;
+    cell.mask = kDistributionMask;
+    cell.redraw_after = after;
+    s.cells.push_back(std::move(cell));
+  };
+  const unsigned after = AfterGroups({column});
+  add(Figure::Positive(Figure::Element(dist, pe::kResult)), kResultShownRow, 0);
+  add(Figure::SumOfPositives(dist, pe::kBase), kBaseRow, after);
+  add(Figure::Element(dist, pe::kRemainder), kRemainderRow, after);
+  add(Figure::SumOfPositives(dist, pe::kApplications) + Figure::Element(dist, pe::kRemainder),
+      kTotalAppliedRow, after);
+}
 
 void SaveAccount(RunContext& ctx) {
   const Declaration& d = ctx.decl;
@@ -84,77 +119,40 @@ void ENTRAPER(RunContext& ctx) {
 
 bool F_PERD(RunContext& ctx, std::string_view key, int page) {
   Declaration& d = ctx.decl;
-  Amounts<kLines> copy1, copy2;
-  EntryPage p;
-  p.draw = [&](RunContext& c) {
-    F_TITULO(c, key);
-    copy1 = d.A_RESU1;
-    copy2 = d.A_RESU2;
-    F_PERD1(c, page, 1, 0, copy1);
-    F_PERD1(c, page, 2, 0, copy2);
-  };
-  p.forms = {[&](RunContext& c) {
-    AddAmountFields(c, Pages()[page - 1], copy1, copy2,
-                    [&copy1, &copy2, page](RunContext& cc, int column, int line) {
-                      return F_PERD1(cc, page, column, line, column == 1 ? copy1 : copy2);
-                    });
-  }};
-  p.accept = [&](RunContext&) {
+  pe::Account copy1 = d.A_RESU1, copy2 = d.A_RESU2;
+  NumericScreen s;
+  s.key = std::string(key);
+  s.arrays = {{kAccountRows.current, copy1}, {kAccountRows.previous, copy2}};
+  AddAmountPage(s, Pages()[page - 1], kAccountRows);
+  return PageAccepted(RunNumericScreen(ctx, s, [&](RunContext&) {
     d.A_RESU1 = copy1;
     d.A_RESU2 = copy2;
     TakeResultsOfTheYear(d);
-  };
-  p.amount_page = true;
-  return PageAccepted(RunEntryPage(ctx, p));
+  }));
 }
 
-bool F_PERD1(RunContext& ctx, int page, int column, int line, AmountsRef copy) {
-  ctx.con.SetColour(Scheme::kTitle);
-  DrawComputedLines(ctx, Pages()[page - 1], column, copy, line);
-  ctx.con.SetColour(Scheme::kNormal);
-  return true;
+void F_DISTR1(AmountsRef distribution) {
+  distribution[pe::kRemainder] = pe::ShownDistribution(distribution).remainder;
 }
 
 bool F_DISTR(RunContext& ctx, std::string_view key) {
   Declaration& d = ctx.decl;
-  Amounts<13> copy1, copy2;
-  EntryPage p;
-  p.draw = [&](RunContext& c) {
-    F_TITULO(c, key);
-    copy1 = d.A_DIST1;
-    copy2 = d.A_DIST2;
-    for (int column : {1, 2}) {
-      const double result = (column == 1 ? copy1 : copy2)[pe::kResult];
-      SayAmount(c, kResultShownRow, DistributionColumn(column), std::max(0.0, result),
-                kDistributionMask);
-    }
-    F_DISTR1(c, 1, copy1);
-    F_DISTR1(c, 2, copy2);
+  pe::Distribution copy1 = d.A_DIST1, copy2 = d.A_DIST2;
+  NumericScreen s;
+  s.key = std::string(key);
+  s.arrays = {{kDistributionRows.current, copy1}, {kDistributionRows.previous, copy2}};
+  AddAmountPage(s, DistributionPage(), kDistributionRows);
+  for (int column : {1, 2}) AddDistributionFigures(s, column);
+  // The fields' code is their year column; 0 recomputes both.
+  s.recalculate = [&](int column) {
+    if (column != 2) F_DISTR1(copy1);
+    if (column != 1) F_DISTR1(copy2);
+    return true;
   };
-  p.forms = {[&](RunContext& c) {
-    AddAmountFields(c, DistributionPage(), copy1, copy2,
-                    [&copy1, &copy2](RunContext& cc, int column, int) {
-                      return F_DISTR1(cc, column, column == 1 ? copy1 : copy2);
-                    });
-  }};
-  p.accept = [&](RunContext&) {
+  return PageAccepted(RunNumericScreen(ctx, s, [&](RunContext&) {
     d.A_DIST1 = copy1;
     d.A_DIST2 = copy2;
-  };
-  p.amount_page = true;
-  return PageAccepted(RunEntryPage(ctx, p));
-}
-
-bool F_DISTR1(RunContext& ctx, int column, AmountsRef copy) {
-  const pe::DistributionTotals t = pe::ShownDistribution(copy);
-  copy[pe::kRemainder] = t.remainder;
-  ctx.con.SetColour(Scheme::kTitle);
-  const int col = DistributionColumn(column);
-  SayAmount(ctx, kBaseRow, col, t.base, kDistributionMask);
-  SayAmount(ctx, kRemainderRow, col, copy[pe::kRemainder], kDistributionMask);
-  SayAmount(ctx, kTotalAppliedRow, col, t.total, kDistributionMask);
-  ctx.con.SetColour(Scheme::kNormal);
-  return true;
+  }));
 }
 
 }  // namespace talvera

@@ -10,12 +10,17 @@
 // distribution page edits copies of A_DIST1 and A_DIST2.  The section, with
 // value 10 of balance rows 2 and 4, is written once at the end when some
 // page was accepted with edits.
+//
+// The pages are numeric screens (shell/numeric_screen.h): the account pages
+// rows of a table of pages (entry/amount_pages.h) over the figures of the
+// account model (model/profit_loss.h), the distribution page a table of its
+// own with F_DISTR1 as its recalculation.
 #ifndef TALVERA_ENTRY_PROFIT_LOSS_H_
 #define TALVERA_ENTRY_PROFIT_LOSS_H_
 
 #include <string_view>
 
-#include "entry/amount_pages.h"
+#include "model/amounts.h"
 
 namespace talvera {
 
@@ -32,24 +37,15 @@ void ENTRAPER(RunContext& ctx);
 // next ones.  False when abandoned or discarded.
 bool F_PERD(RunContext& ctx, std::string_view key, int page);
 
-// The recomputation after leaving the field of `line` (0: none) in year
-// column `column` of account page `page`: redraws, in the title colour,
-// the computed lines whose range holds the line (every one for 0) and
-// always row 21, from the working copy `copy`.  Leaves the normal colour;
-// always true.
-bool F_PERD1(RunContext& ctx, int page, int column, int line, AmountsRef copy);
-
 // The distribution page (`key` "NO", the block after the account pages).
 // False when abandoned or discarded.
 bool F_DISTR(RunContext& ctx, std::string_view key);
 
-// The distribution totals of one year column from the working copy `copy`:
-// base = elements 1 to 3 and applied = elements 4 to 11, each counted as 0
-// when negative; element 12 = base - applied, or 0 when that is negative.
-// Draws the base on row 10, element 12 on row 20 and applied + element 12
-// on row 21, in the title colour, and leaves the normal colour.  Always
-// true.
-bool F_DISTR1(RunContext& ctx, int column, AmountsRef copy);
+// The recalculation of the distribution page for one year: element 12 of
+// the working copy becomes the remainder the page shows (the base minus
+// the applications, each element counted as 0 when negative, never below
+// 0; pe::ShownDistribution).
+void F_DISTR1(AmountsRef distribution);
 
 }  // namespace talvera
 
