@@ -127,8 +127,13 @@ PageResult RunNumericScreen(RunContext& ctx, const NumericScreen& screen,
         if (f.when != 0 && screen.when) {
           when = [&screen, code = f.when](RunContext&) { return screen.when(code); };
         }
-        F_GET(c, f.row, f.col, *arrays.Find(f.value), f.mask, std::move(when),
-              [&screen, &arrays, &f](RunContext& cc) { return FieldLeft(cc, screen, arrays, f); });
+        Condition valid;
+        if (f.validated) {
+          valid = [&screen, &arrays, &f](RunContext& cc) {
+            return FieldLeft(cc, screen, arrays, f);
+          };
+        }
+        F_GET(c, f.row, f.col, *arrays.Find(f.value), f.mask, std::move(when), std::move(valid));
       }
     });
   }

@@ -73,6 +73,9 @@ struct ScreenField {
   int code = 0;   // what the recalculation is called with when the field is left
   int form = 0;   // forms are read in ascending order, each confirmed before the next
   int group = 0;  // 0 to 31: the cells redrawn after every field of the group
+  // False for a field without a validation rule: leaving it recalculates
+  // and redraws nothing.
+  bool validated = true;
 };
 
 struct ShownCell {

@@ -128,6 +128,23 @@ TEST_F(NumericScreenTest, RedrawsTheCellsAFieldFeedsOrTheRecalculationChanges) {
   EXPECT_EQ(codes_, (std::vector<int>{0, 3, 1, 2}));
 }
 
+TEST_F(NumericScreenTest, AFieldWithoutValidationRecalculatesAndRedrawsNothing) {
+  std::vector<std::string> cells;
+  d_.Type("+{Enter}5");
+  Mark();
+  d_.Type("{Enter}");
+  Capture(&cells);
+  ASSERT_EQ(d_.Run([this](RunContext& c) {
+    NumericScreen s = Screen();
+    s.fields[1].validated = false;  // field 1
+    RunNumericScreen(c, s, {});
+  }),
+            Outcome::kKeysRanOut);
+  EXPECT_EQ(cells, std::vector<std::string>(5, kMarker));
+  EXPECT_EQ(values_[1], 5);
+  EXPECT_EQ(codes_, (std::vector<int>{0, 3})) << "only field 3 was validated";
+}
+
 TEST_F(NumericScreenTest, ARefusedFieldKeepsTheCursorWithTheValuePutBack) {
   std::vector<std::string> cells;
   d_.Type("+{Enter}2000{Enter}");
