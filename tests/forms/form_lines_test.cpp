@@ -75,5 +75,14 @@ TEST_F(FormLinesTest, StopsAtABreakWhenEndIsTyped) {
   EXPECT_EQ(ws_.Text(7, 60, 9), "B12345678") << "two rows down";
 }
 
+// One figure, shown on a form page and filed in the filing file.
+TEST_F(FormLinesTest, AFigureShownAndFiledIsOneExpression) {
+  const Figure intangible = Figure::Sum(bal::kAssets2016, bal::kIntangibleAssets);
+  bool drawn = false;
+  ASSERT_EQ(Draw("", form::Lines({form::Line(52, intangible)}), &drawn), Outcome::kReturned);
+  EXPECT_EQ(ws_.Text(3, 52, 13), "     1,000.25");
+  EXPECT_EQ(WriteFields(filing::Fields({filing::A(intangible)}), snapshot_), "00000000000100025");
+}
+
 }  // namespace
 }  // namespace talvera::testing
