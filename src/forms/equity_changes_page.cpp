@@ -2,7 +2,6 @@
 
 #include "forms/print_session.h"
 #include "model/equity_changes.h"
-#include "shell/failure.h"
 #include "shell/run_context.h"
 
 namespace talvera {
@@ -13,10 +12,6 @@ constexpr int kFirstHalfLines = 13;
 // Lines a first half draws on the screen: heading, rows and sums, closing.
 constexpr int kFirstHalfScreenLines = kHeadingLines + kFirstHalfLines + 1;
 constexpr int kColumns[] = {36, 51, 66};
-
-void SkipTexts(RunContext& ctx, int n) {
-  Must(ctx, [&] { return ctx.db.TEXTO.Skip(n); });
-}
 
 // One line of the page: the next caption and the three columns' amounts,
 // each the sum of movement rows from..to.
@@ -30,11 +25,10 @@ void SumLine(PrintSession& ps, const ChangesInEquity& a, int block, int half, in
 }  // namespace
 
 bool F_VISCAMB(PrintSession& ps, const ChangesInEquity& ACAMBI, int block, int half) {
-  RunContext& ctx = ps.ctx();
   const bool on_screen = !ps.printing();
   if (!(half == 2 && ps.printing() && ps.M_CTAS)) {
     for (int i = 0; i < kHeadingLines; ++i) F_VISSO(ps, 1, 1, 0);
-    if (half == 2) SkipTexts(ctx, kFirstHalfLines);
+    if (half == 2) SkipTexts(ps, kFirstHalfLines);
   }
   for (int r = 1; r <= 10; ++r) {
     if (r == 5) SumLine(ps, ACAMBI, block, half, 5, 6);
@@ -44,7 +38,7 @@ bool F_VISCAMB(PrintSession& ps, const ChangesInEquity& ACAMBI, int block, int h
   }
   if (half == 2 || on_screen) SumLine(ps, ACAMBI, block, half, 1, 10);
   if (half == 2) F_VISSO(ps, 1, 1, 0);
-  if (half == 1 && on_screen) SkipTexts(ctx, -kFirstHalfScreenLines);
+  if (half == 1 && on_screen) SkipTexts(ps, -kFirstHalfScreenLines);
   return !F_CORTAR(ps);
 }
 

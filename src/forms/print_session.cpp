@@ -110,9 +110,7 @@ bool LineWrite(PrintSession& ps, int skip, int advance, int column, const LineVa
 }  // namespace
 
 PrintSession::PrintSession(RunContext& ctx)
-    : ctx_(ctx), sink_(std::make_unique<ConsoleSink>(ctx)), out_(sink_.get(), ctx.printer.get()) {
-  SetScreenMode();
-}
+    : ctx_(ctx), sink_(std::make_unique<ConsoleSink>(ctx)), out_(sink_.get(), ctx.printer.get()) {}
 
 PrintSession::~PrintSession() { (void)out_.Close(); }
 
@@ -255,6 +253,8 @@ void PositionBeforeBlock(PrintSession& ps, std::string_view key) {
   Must(ctx, [&] { return ctx.db.TEXTO.Seek(key, &found); });
   if (found) SkipTexts(ctx, -1);
 }
+
+void SkipTexts(PrintSession& ps, int n) { SkipTexts(ps.ctx(), n); }
 
 void RunOutsideProgram(RunContext& ctx, const std::string& host_file) {
   std::string program;

@@ -7,6 +7,7 @@
 // channel of the printed pages.  A printing run is
 //
 //   PrintSession ps(ctx);
+//   ps.SetScreenMode();                           // the viewer starts on the screen
 //   ps.SetPrinterMode();
 //   if (!ps.WaitUntilPrinterReady()) ...          // "-" typed: screen mode again
 //   ps.BeginPrinting();                           // VISSOCIE.TXT or the port
@@ -43,7 +44,8 @@ inline constexpr std::string_view kPrinterNotReady =
 
 class PrintSession {
  public:
-  // Screen mode, MLIN 0.  REQUIRES: `ctx` outlives the session.
+  // MLIN 0; the mode is left as MOPCION and MMEMLASER have it (a viewer
+  // starts with SetScreenMode).  REQUIRES: `ctx` outlives the session.
   explicit PrintSession(RunContext& ctx);
   // Ends a print job still open (file closed, device back on the screen),
   // ignoring its failures.
@@ -168,6 +170,9 @@ std::string F_ALFAMIN(std::string_view text);
 // Positions TEXTO on the record before the block `key` (seek, one back), so
 // that the first F_VISSO with skip 1 writes the block's first record.
 void PositionBeforeBlock(PrintSession& ps, std::string_view key);
+
+// Moves TEXTO `n` records (back when negative) without writing anything.
+void SkipTexts(PrintSession& ps, int n);
 
 // Runs the outside program MMEMDIRWIN (trimmed) with the file `host_file`
 // and waits for it, the terminal handed over meanwhile and the screen

@@ -33,6 +33,7 @@ struct Globals {
   std::string MMARCO = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";  // ╔═╗║╝═╚║
   std::string MBORRAR = std::string(9, ' ');
   ScreenRegion MPANTAMENU;                     // the empty main frame
+  std::string MDEPODIGI = " ";                 // deposit presentation: "1" support, "2" telematic
 };
 
 }  // namespace talvera
