@@ -150,7 +150,12 @@ TEST_F(DeclarationMenuTest, AccountsWithoutTheirTextsRefuseTheAccountsViewer) {
 
 TEST_F(DeclarationMenuTest, FinishedAccountsOpenTheAccountsViewer) {
   SetUpCompany("  ", "- ", "+ ");
-  ASSERT_EQ(Menu("9"), Outcome::kKeysRanOut);
+  std::string viewer_prompt;
+  d_.Type("14{Enter}9");
+  d_.keys().Call([&] { viewer_prompt = d_.Text(23, 4, 10); });
+  d_.Type("-");  // leaves the viewer
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(viewer_prompt, "¿ PAGINA ?");
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
   EXPECT_EQ(d_.Row(23).find("INACABADAS"), std::string::npos);
 }
