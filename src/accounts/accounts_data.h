@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/date.h"
-#include "store/declaration.h"
+#include "model/declaration.h"
 
 namespace talvera {
 

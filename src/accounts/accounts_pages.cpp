@@ -201,11 +201,11 @@ bool Table(PrintSession& ps, bool (*table)(PrintSession&)) {
   return went_on;
 }
 
-double Positive(double v) { return v > 0 ? Round(v, 2) : 0; }
+double ShownPositive(double v) { return v > 0 ? Round(v, 2) : 0; }
 
 double PositiveSum(Lines dist, int from, int to) {
   double s = 0;
-  for (int n = from; n <= to; ++n) s += Positive(dist[static_cast<size_t>(n - 1)]);
+  for (int n = from; n <= to; ++n) s += ShownPositive(dist[static_cast<size_t>(n - 1)]);
   return Round(s, 2);
 }
 
@@ -259,7 +259,7 @@ bool F_V_MP3(PrintSession& ps) {
   const Declaration& d = ps.ctx().decl;
   const Lines d1 = LinesOf(d.A_DIST1), d2 = LinesOf(d.A_DIST2);
   auto line = [&](int n, int c1, int c2) {
-    Row(ps, 1, c1, Positive(d1[n - 1]), c2, Positive(d2[n - 1]));
+    Row(ps, 1, c1, ShownPositive(d1[n - 1]), c2, ShownPositive(d2[n - 1]));
   };
   auto sum = [&](double v1, double v2) { Row(ps, 1, kMemo1, v1, kMemo2, v2); };
   PositionAfterKey(ps, "pe", kProfitAndLossTexts - 1);
