@@ -256,14 +256,15 @@ void PositionBeforeBlock(PrintSession& ps, std::string_view key) {
 
 void SkipTexts(PrintSession& ps, int n) { SkipTexts(ps.ctx(), n); }
 
-void RunOutsideProgram(RunContext& ctx, const std::string& host_file) {
+bool RunOutsideProgram(RunContext& ctx, const std::string& host_file) {
   std::string program;
-  if (!FindProgram(ctx.paths, Trim(ctx.mem.MMEMDIRWIN), &program).ok()) return;
+  if (!FindProgram(ctx.paths, Trim(ctx.mem.MMEMDIRWIN), &program).ok()) return false;
   Display& display = ctx.con.display();
   display.Suspend();
   int exit_code = 0;
-  (void)RunAndWait(program, {host_file}, &exit_code);
+  const Status s = RunAndWait(program, {host_file}, &exit_code);
   display.Resume();
+  return s.ok();
 }
 
 }  // namespace talvera

@@ -176,8 +176,9 @@ void SkipTexts(PrintSession& ps, int n);
 
 // Runs the outside program MMEMDIRWIN (trimmed) with the file `host_file`
 // and waits for it, the terminal handed over meanwhile and the screen
-// redrawn afterwards.  A program that cannot be found or run is ignored.
-void RunOutsideProgram(RunContext& ctx, const std::string& host_file);
+// redrawn afterwards.  False when the program cannot be found or run (the
+// viewers go on without it; the listings say so).
+bool RunOutsideProgram(RunContext& ctx, const std::string& host_file);
 
 }  // namespace talvera
 

@@ -34,14 +34,20 @@ class FakePrinter : public PrinterPort {
     jobs_.back() += bytes;
     return Status::Ok();
   }
-  Status Close() override { return Status::Ok(); }
+  Status Close() override {
+    return fail_close_ ? Status::IOError("LPT1", "the spooler refused the job") : Status::Ok();
+  }
 
   // Ready from the (n+1)-th check on; never with -1.
   void set_ready_after(int n) { ready_after_ = n; }
+  // Every job is refused when it is closed.
+  void set_fail_close(bool fail) { fail_close_ = fail; }
   const std::vector<std::string>& jobs() const { return jobs_; }
+  int readiness_checks() const { return readiness_checks_; }
 
  private:
   int ready_after_ = 0;
+  bool fail_close_ = false;
   int readiness_checks_ = 0;
   std::vector<std::string> jobs_;
 };
