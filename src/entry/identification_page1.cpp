@@ -228,9 +228,11 @@ void AppendCompany(RunContext& ctx, int number) {
   Must(ctx, [&] { return t.AddRec(0, {{"NUMERO", number}, {"CARACTER", kReservedMark}}); });
   ctx.g.MNUMERO = number;
   ctx.g.MREGISLIS = t.RecNo();
-  // Written now; the row stays locked, as the reservation of a company
-  // opened at the prompt is, until the declaration menu is left.
+  // Written now; the row stays locked and the company claimed, as the
+  // reservation of a company opened at the prompt is, until the
+  // declaration menu is left.
   Must(ctx, [&] { return t.GoTo(t.RecNo()); });
+  ClaimCompany(ctx, number);
 }
 
 // Step 5 of the page for a new company: asks for the number until one is

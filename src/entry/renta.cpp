@@ -25,6 +25,10 @@ constexpr std::string_view kMissing = " \xAD NO EXISTE !";
 // "(+) Alta  ¡ RESERVADA !" and " ¡ EMPRESA RESERVADA !"
 constexpr std::string_view kAltaReserved = "(+) Alta  \xAD RESERVADA !";
 constexpr std::string_view kReserved = " \xAD EMPRESA RESERVADA !";
+// A company left reserved by a workstation that is no longer running.
+constexpr std::string_view kAbandonedPrompt =
+    "RESERVADA POR UN PUESTO QUE YA NO ESTA ACTIVO  [ ]  [+] Abrir / [-] Salir";
+constexpr int kAbandonedAnswerCol = 52;
 
 // The search window and its list: five rows from row 15, the window's
 // message line (row 21) for "¿ CONTINUAR ?"; row 20 is the frame of the
@@ -72,6 +76,17 @@ void OpenCompany(RunContext& ctx) {
   ShowCompanyLine(ctx);
   ctx.g.MMENSAJE.clear();
   F_DATOSINI(ctx, ctx.g.MNUMERO);
+}
+
+// A company marked "R " by a workstation that has ended: the user may open
+// it ("+"), taking the reservation over.  True when it is now reserved for
+// this workstation.
+bool TakeOver(RunContext& ctx) {
+  const std::string option = ctx.g.MOPCION;  // what F_RENTA returns
+  const bool open = AskOneChar(ctx, kAbandonedPrompt, kAbandonedAnswerCol, "+-") == "+";
+  ctx.g.MOPCION = option;
+  ClearMessageLine(ctx);
+  return open && TakeOverCompany(ctx, ctx.g.MNUMERO) == Reservation::kReserved;
 }
 
 // The one-character answer at "¿ CONTINUAR ?": true to go on (blank).
@@ -156,6 +171,13 @@ std::string F_RENTA(RunContext& ctx) {
     switch (ReserveCompany(ctx, g.MNUMERO)) {
       case Reservation::kNotFound:
         g.MMENSAJE = hint ? kAltaMissing : kMissing;
+        continue;
+      case Reservation::kAbandoned:
+        if (TakeOver(ctx)) {
+          OpenCompany(ctx);
+          return g.MOPCION;
+        }
+        g.MMENSAJE = hint ? kAltaReserved : kReserved;
         continue;
       case Reservation::kInUse:
         g.MMENSAJE = hint ? kAltaReserved : kReserved;

@@ -86,6 +86,9 @@ inline constexpr size_t kDbfMaxFields = 254;
 inline constexpr int64_t kDbfOpenLockOffset = 999'999'990;    // shared/exclusive use
 inline constexpr int64_t kDbfAppendLockOffset = 999'999'999;  // serialises appends
 inline constexpr int64_t kDbfRecordLockBase = 1'000'000'000;  // + record number
+// + the number of what a workstation claims (below the whole-table lock).
+inline constexpr int64_t kDbfClaimLockBase = 900'000'000;
+inline constexpr uint32_t kDbfMaxClaim = 99'999'989;  // claims end before kDbfOpenLockOffset
 
 // One field of a table.
 struct DbfField {

@@ -20,6 +20,9 @@
 //   byte kDbfRecordLockBase + n     lock of record n
 //   kDbfAppendLockOffset .. end     whole-table lock: conflicts with appends
 //                                   and with every record lock
+//   byte kDbfClaimLockBase + n      a workstation's claim on the thing
+//                                   numbered n (TryClaim), outside the
+//                                   whole-table lock
 // A row must be locked (RecLock, or just appended by AddRec) or the table
 // locked or open exclusively before it is written.
 //
@@ -209,6 +212,18 @@ class DbfTable {
   // True when the current row is locked by this table (or the table is
   // locked or open exclusively).
   bool IsLocked() const;
+
+  // ---- Claims
+  // One try, without waiting, to claim the thing numbered `n` (what the
+  // program holds, a company): `*acquired` is false when another
+  // workstation holds the claim.  A claim is no row lock: writing needs
+  // neither, UnlockAll keeps it, and the table lock neither covers nor
+  // waits for it.  It lasts until ReleaseClaim or Close, and the system
+  // drops it when the process ends for any reason, so a claim that can be
+  // taken means that whoever took it before has gone.  Claiming again what
+  // this table already holds succeeds.  InvalidArgument above kDbfMaxClaim.
+  Status TryClaim(uint32_t n, bool* acquired);
+  Status ReleaseClaim(uint32_t n);
 
   // ---- Maintenance
   // ZAP: removes every row.  REQUIRES: open exclusively (InvalidArgument

@@ -146,6 +146,19 @@ Status DbfTable::TryRecLock(bool* acquired) {
   return s;
 }
 
+Status DbfTable::TryClaim(uint32_t n, bool* acquired) {
+  *acquired = false;
+  if (fd_ < 0) return Status::InvalidArgument(path_, "table not open");
+  if (n > kDbfMaxClaim) return Status::InvalidArgument(path_, "claim out of range");
+  return TryLockRange(fd_, kDbfClaimLockBase + n, 1, LockType::kExclusive, path_, acquired);
+}
+
+Status DbfTable::ReleaseClaim(uint32_t n) {
+  if (fd_ < 0) return Status::InvalidArgument(path_, "table not open");
+  if (n > kDbfMaxClaim) return Status::InvalidArgument(path_, "claim out of range");
+  return UnlockRange(fd_, kDbfClaimLockBase + n, 1, path_);
+}
+
 Status DbfTable::LockTable(int seconds) {
   Status s = Prepare();
   if (!s.ok()) return s;

@@ -13,20 +13,45 @@ constexpr char kReservedMark[] = "R ";
 
 }  // namespace
 
-Reservation ReserveCompany(RunContext& ctx, int number) {
-  if (!LocateCompany(ctx, number)) return Reservation::kNotFound;
+namespace {
+
+// The one try of ReserveCompany and TakeOverCompany on the located row.
+Reservation Reserve(RunContext& ctx, int number, bool take_over) {
   DbfTable& t = ctx.db.EMPRE;
   bool acquired = false;
   Must(ctx, [&] { return t.TryRecLock(&acquired); });
   if (!acquired) return Reservation::kInUse;
-  if (t.Text("CARACTER") == kReservedMark) {
+  const bool marked = t.Text("CARACTER") == kReservedMark;
+  bool claimed = false;
+  Must(ctx, [&] { return t.TryClaim(static_cast<uint32_t>(number), &claimed); });
+  if (!claimed || (marked && !take_over)) {
+    if (claimed) ReleaseClaim(ctx, number);
     ReleaseLocks(ctx, Area::kEmpre);
-    return Reservation::kInUse;
+    return claimed ? Reservation::kAbandoned : Reservation::kInUse;
   }
   Must(ctx, [&] { return t.SetField("CARACTER", kReservedMark); });
   // Write the mark now: other workstations read it without waiting for us.
   Must(ctx, [&] { return t.GoTo(t.RecNo()); });
   return Reservation::kReserved;
+}
+
+}  // namespace
+
+Reservation ReserveCompany(RunContext& ctx, int number) {
+  if (!LocateCompany(ctx, number)) return Reservation::kNotFound;
+  return Reserve(ctx, number, false);
+}
+
+Reservation TakeOverCompany(RunContext& ctx, int number) {
+  if (!LocateCompany(ctx, number)) return Reservation::kNotFound;
+  return Reserve(ctx, number, true);
+}
+
+void ClaimCompany(RunContext& ctx, int number) {
+  bool claimed = false;
+  // Nobody else holds the claim of a number just allocated; if some
+  // workstation did, the mark "R " still keeps the company to this one.
+  Must(ctx, [&] { return ctx.db.EMPRE.TryClaim(static_cast<uint32_t>(number), &claimed); });
 }
 
 void ReleaseCompany(RunContext& ctx) {
@@ -36,6 +61,12 @@ void ReleaseCompany(RunContext& ctx) {
     Must(ctx, [&] { return t.SetField("CARACTER", "  "); });
   }
   ReleaseAllLocks(ctx);
+  ReleaseClaim(ctx, ctx.g.MNUMERO);
+}
+
+void ReleaseClaim(RunContext& ctx, int number) {
+  if (number <= 0) return;
+  Must(ctx, [&] { return ctx.db.EMPRE.ReleaseClaim(static_cast<uint32_t>(number)); });
 }
 
 void LockAllocation(RunContext& ctx) {

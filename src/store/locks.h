@@ -3,8 +3,15 @@
 //
 // A company is reserved by the workstation that opens it: its row carries
 // CARACTER "R " and stays locked until the workstation leaves it.  Nobody
-// opens a company whose row is locked elsewhere or marked "R " (a mark left
-// by an interrupted run stays until the indexes are restored).
+// opens a company whose row is locked elsewhere or marked "R ".
+//
+// The reservation carries proof of life: while a workstation holds a
+// company it also holds the company's claim on SOCEMPRE (DbfTable::TryClaim
+// with the company number), which the system drops when the process ends
+// however it ends.  A mark "R " whose claim is free was left by a
+// workstation that has stopped running: the selection says so and lets the
+// user take the company over (or the indexes are restored, which clears
+// every mark).
 //
 // New numbers are allocated under a lock on the first row (in record order)
 // of SOCTEXTO, which no other operation locks.
@@ -16,20 +23,37 @@ namespace talvera {
 struct RunContext;
 
 enum class Reservation {
-  kReserved,  // the row is marked "R " and locked by this workstation
-  kNotFound,  // no company with that number (EMPRE at its end)
-  kInUse,     // locked by another workstation or marked "R "; row unchanged
+  kReserved,   // the row is marked "R " and locked, the claim held, by this workstation
+  kNotFound,   // no company with that number (EMPRE at its end)
+  kInUse,      // held by another running workstation; row unchanged
+  kAbandoned,  // marked "R " by a workstation that has ended; row unchanged
 };
 
 // Tries once to reserve the company: locks its row without waiting; refuses
-// when the lock fails or CARACTER is already "R " (releasing the lock);
-// otherwise writes "R " at once and keeps the lock.  EMPRE is left on the
-// company's row (when there is one).
+// (releasing the lock) when the lock fails or another workstation holds the
+// company's claim (kInUse), or when CARACTER is already "R " and nobody
+// holds the claim (kAbandoned); otherwise takes the claim, writes "R " at
+// once and keeps the lock.  EMPRE is left on the company's row (when there
+// is one).
 Reservation ReserveCompany(RunContext& ctx, int number);
 
+// Takes over a company that ReserveCompany found kAbandoned: the same one
+// try under the row lock, now accepting the mark "R " when nobody holds the
+// claim.  kInUse when another workstation took the row or the claim in the
+// meantime.
+Reservation TakeOverCompany(RunContext& ctx, int number);
+
+// The claim of a company whose row this workstation has just appended with
+// the mark "R " (a new company), taken without waiting.
+void ClaimCompany(RunContext& ctx, int number);
+
 // Leaves the open company (MNUMERO): locks its row (waiting), sets CARACTER
-// to two spaces and releases every lock held on the four tables.
+// to two spaces, gives the company's claim back and releases every lock
+// held on the four tables.
 void ReleaseCompany(RunContext& ctx);
+
+// Gives the company's claim back (the row is left as it is).
+void ReleaseClaim(RunContext& ctx, int number);
 
 // Takes the allocation semaphore: locks the first row of SOCTEXTO, waiting
 // while another workstation holds it.  TEXTO keeps its current row.

@@ -164,11 +164,18 @@ TEST(NewCompany, IsReservedLikeAnOpenedCompanyUntilTheMenuIsLeft) {
   Driver& d_ = o.d();
   Workstation other(o.inst());
   Reservation while_open = Reservation::kNotFound;
+  Reservation take_over = Reservation::kNotFound;
   d_.Type("1+" + Page1Keys(NewCompanyPage1()) + "+" + kActivity + "{Enter}" + kNoPersons);
-  d_.keys().Call([&] { while_open = ReserveCompany(other.ctx(), 8); });
+  d_.keys().Call([&] {
+    while_open = ReserveCompany(other.ctx(), 8);
+    // Without the row lock the claim still says its workstation is running.
+    ASSERT_TRUE(d_.ctx().db.EMPRE.UnlockAll().ok());
+    take_over = TakeOverCompany(other.ctx(), 8);
+  });
   d_.Type("-");
   ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
   EXPECT_EQ(while_open, Reservation::kInUse);
+  EXPECT_EQ(take_over, Reservation::kInUse);
   EXPECT_EQ(ReserveCompany(other.ctx(), 8), Reservation::kReserved) << "free once left";
 }
 

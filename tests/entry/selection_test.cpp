@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/declaration_menu.h"
 #include "entry/renta.h"
 #include "platform/codepage.h"
 #include "shell/main_menu.h"
@@ -101,7 +102,7 @@ TEST_F(SelectionTest, WithoutTheHintTheMessagesStandAlone) {
   d_.Type("77{Enter}");
   ASSERT_EQ(d_.Run([](RunContext& c) { F_RENTA(c); }), Outcome::kKeysRanOut);
   EXPECT_EQ(PromptLine(), std::string(kPrompt) + " ¡ NO EXISTE !");
-  d_.Type("7{Enter}");
+  d_.Type("7{Enter}-");  // left by a run that ended: not taken over
   ASSERT_EQ(d_.Run([](RunContext& c) { F_RENTA(c); }), Outcome::kKeysRanOut);
   EXPECT_EQ(PromptLine(), std::string(kPrompt) + " ¡ EMPRESA RESERVADA !");
   d_.Type(".{Esc}");
@@ -122,11 +123,39 @@ TEST_F(SelectionTest, OnlyNumbersFrom1To998AreTaken) {
 
 TEST_F(SelectionTest, ACompanyMarkedReservedIsRefusedAndLeftUnchanged) {
   const std::string before = ReadBytes(inst_.File("SOCEMPRE.DBF"));
+  // Marked by a run that has ended: the offer to take it over, declined.
   ASSERT_EQ(Select("7{Enter}"), Outcome::kKeysRanOut);
+  EXPECT_EQ(d_.Text(23, 4, 45), "RESERVADA POR UN PUESTO QUE YA NO ESTA ACTIVO") << d_.Dump();
+  ASSERT_EQ(Select("7{Enter}-"), Outcome::kKeysRanOut);
   EXPECT_EQ(PromptLine(), std::string(kPrompt) + "(+) Alta  ¡ RESERVADA !") << d_.Dump();
   EXPECT_EQ(d_.Text(5, 17, 10), "          ") << "no declaration menu";
   EXPECT_EQ(ReadBytes(inst_.File("SOCEMPRE.DBF")), before) << "the row is not written";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 7);
+}
+
+TEST_F(SelectionTest, ACompanyLeftByARunThatEndedCanBeTakenOver) {
+  ASSERT_EQ(Select("7{Enter}"), Outcome::kKeysRanOut);
+  EXPECT_EQ(d_.Text(23, 4, 73),
+            "RESERVADA POR UN PUESTO QUE YA NO ESTA ACTIVO  [ ]  [+] Abrir / [-] Salir");
+  EXPECT_EQ(d_.Cursor(), (Pos{23, 52}));
+  d_.ResetBells();
+  ASSERT_EQ(Select("7{Enter}x"), Outcome::kKeysRanOut);
+  EXPECT_GE(d_.Bells(), 1) << "only + and - are answers";
+  EXPECT_EQ(d_.Cursor(), (Pos{23, 52}));
+
+  ASSERT_EQ(Select("7{Enter}+"), Outcome::kKeysRanOut);
+  EXPECT_EQ(d_.Text(1, 4, 24), "Empresa    :   7 ZETA SL") << d_.Dump();
+  EXPECT_EQ(d_.Text(5, 17, 27), "[1] Datos de Identificación") << "the declaration menu";
+  EXPECT_EQ(CompanyField(inst_, 7, "CARACTER"), "R ");
+  // Now held by a running workstation: refused to another one outright.
+  Driver other;
+  Start(other);
+  ASSERT_EQ(other.Run("17{Enter}", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(other.Text(23, 20, 59).find("(+) Alta  ¡ RESERVADA !"), std::string::npos)
+      << other.Dump();
+  // Leaving the declaration menu frees it.
+  ASSERT_EQ(d_.Run("-", [](RunContext& c) { F_SOCENTRA(c); }), Outcome::kReturned);
+  EXPECT_EQ(CompanyField(inst_, 7, "CARACTER"), "  ");
 }
 
 TEST_F(SelectionTest, ACompanyLockedByAnotherWorkstationIsRefused) {

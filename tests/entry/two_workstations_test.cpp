@@ -3,6 +3,9 @@
 // is refused to the other until the first leaves its declaration menu.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <string>
 
 #include "support/company_rows.h"
@@ -74,6 +77,36 @@ TEST(TwoWorkstationsTest, TheCompanyOneHasOpenIsRefusedToTheOtherUntilItLeaves) 
   ASSERT_TRUE(second.WaitFor("EMPRESA ?")) << second.Capture();
   Quit(second);
   Quit(first);
+  EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "  ");
+}
+
+// The pid of the program a session runs (started with "exec").
+pid_t ProgramPid(const TmuxSession& tmux) {
+  return static_cast<pid_t>(std::stol(tmux.Format("#{pane_pid}")));
+}
+
+TEST(TwoWorkstationsTest, ACompanyLeftByAWorkstationKilledInItsMenuCanBeTakenOver) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  Installation inst;
+  AddCompanies(inst, {{5, "ABACO SA"}});
+  TmuxSession first, second;
+  ASSERT_TRUE(first.Start("exec " + kProgram, 80, 25, inst.install_dir()));
+  OpenCompany(first, "[1] Datos de Identificaci");
+  ASSERT_EQ(::kill(ProgramPid(first), SIGKILL), 0);
+  ASSERT_TRUE(first.WaitUntil([&](const std::string&) { return !first.Running(); }));
+  EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "R ") << "the mark stays behind";
+
+  ASSERT_TRUE(second.Start(kProgram, 80, 25, inst.install_dir()));
+  OpenCompany(second, "RESERVADA POR UN PUESTO QUE YA NO ESTA ACTIVO");
+  ASSERT_TRUE(second.SendText("+"));
+  std::string pane;
+  ASSERT_TRUE(second.WaitFor("[1] Datos de Identificaci", TmuxSession::kDefaultWait, &pane))
+      << pane;
+  EXPECT_NE(pane.find(kCompanyLine), std::string::npos) << pane;
+  EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "R ");
+  ASSERT_TRUE(second.SendText("-"));
+  ASSERT_TRUE(second.WaitFor("EMPRESA ?")) << second.Capture();
+  Quit(second);
   EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "  ");
 }
 

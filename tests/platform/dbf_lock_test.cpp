@@ -243,5 +243,52 @@ TEST_F(DbfLockTest, LocksShouldGoAwayWhenAProcessDies) {
   ::close(ready[1]);
 }
 
+TEST_F(DbfLockTest, AClaimShouldBeHeldByOneTableOutsideTheRowAndTableLocks) {
+  bool acquired = false;
+  ASSERT_TRUE(a_.TryClaim(5, &acquired).ok());
+  ASSERT_TRUE(acquired);
+  ASSERT_TRUE(a_.TryClaim(5, &acquired).ok());
+  EXPECT_TRUE(acquired) << "claiming again what it holds";
+  ASSERT_TRUE(b_.TryClaim(5, &acquired).ok());
+  EXPECT_FALSE(acquired);
+  ASSERT_TRUE(b_.TryClaim(6, &acquired).ok());
+  EXPECT_TRUE(acquired) << "another number is another claim";
+  // Neither the table lock nor unlocking touches a claim.
+  ASSERT_TRUE(b_.LockTable(1).ok());
+  ASSERT_TRUE(b_.UnlockAll().ok());
+  ASSERT_TRUE(a_.UnlockAll().ok());
+  ASSERT_TRUE(b_.TryClaim(5, &acquired).ok());
+  EXPECT_FALSE(acquired);
+  ASSERT_TRUE(a_.ReleaseClaim(5).ok());
+  ASSERT_TRUE(b_.TryClaim(5, &acquired).ok());
+  EXPECT_TRUE(acquired);
+  EXPECT_TRUE(a_.TryClaim(kDbfMaxClaim + 1, &acquired).IsInvalidArgument());
+}
+
+TEST_F(DbfLockTest, AClaimShouldGoAwayWhenItsProcessDies) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = Fork([&] {
+    DbfTable t;
+    bool claimed = false;
+    if (!Open(&t).ok() || !t.TryClaim(7, &claimed).ok() || !claimed) return 2;
+    char byte = 'x';
+    if (::write(ready[1], &byte, 1) != 1) return 3;
+    ::pause();  // killed while holding the claim
+    return 4;
+  });
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  bool acquired = true;
+  ASSERT_TRUE(a_.TryClaim(7, &acquired).ok());
+  EXPECT_FALSE(acquired);
+  ::kill(child, SIGKILL);
+  ExitCodeOf(child);
+  ASSERT_TRUE(a_.TryClaim(7, &acquired).ok());
+  EXPECT_TRUE(acquired);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
 }  // namespace
 }  // namespace talvera

@@ -7,6 +7,7 @@
 
 #include "store/sections.h"
 #include "support/installation.h"
+#include "support/temp_dir.h"
 
 namespace talvera {
 namespace {
@@ -54,17 +55,48 @@ TEST_F(LocksTest, ShouldRefuseWhileAnotherWorkstationHoldsTheRowLock) {
   EXPECT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kReserved);
 }
 
-TEST_F(LocksTest, ShouldRefuseACompanyLeftMarkedByAnInterruptedRun) {
+TEST_F(LocksTest, ShouldTellACompanyLeftMarkedByAnInterruptedRunAndLetItBeTakenOver) {
   {
     Workstation crashed(inst_);
     ASSERT_EQ(ReserveCompany(crashed.ctx(), 5), Reservation::kReserved);
-  }  // its tables are closed without leaving the company: the mark stays
-  EXPECT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kInUse);
-  // The refusal releases the lock it took.
+  }  // its tables are closed without leaving the company, as when the process dies
+  const std::string before = testing::ReadBytes(inst_.File("SOCEMPRE.DBF"));
+  EXPECT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kAbandoned);
+  EXPECT_EQ(testing::ReadBytes(inst_.File("SOCEMPRE.DBF")), before) << "not reserved";
+  // The refusal releases the lock and the claim it took.
   ASSERT_TRUE(LocateCompany(b_.ctx(), 5));
   bool acquired = false;
   ASSERT_TRUE(b_.ctx().db.EMPRE.TryRecLock(&acquired).ok());
   EXPECT_TRUE(acquired);
+  ASSERT_TRUE(b_.ctx().db.EMPRE.UnlockAll().ok());
+
+  // Taken over by one workstation: the other is refused as by any holder.
+  ASSERT_EQ(TakeOverCompany(b_.ctx(), 5), Reservation::kReserved);
+  EXPECT_EQ(Mark(a_.ctx(), 5), "R ");
+  EXPECT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kInUse);
+  EXPECT_EQ(TakeOverCompany(a_.ctx(), 5), Reservation::kInUse);
+  b_.ctx().g.MNUMERO = 5;
+  ReleaseCompany(b_.ctx());
+  EXPECT_EQ(Mark(a_.ctx(), 5), "  ");
+  EXPECT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kReserved);
+}
+
+TEST_F(LocksTest, TheClaimShouldKeepACompanyReservedWhateverHappensToTheRowLock) {
+  ASSERT_EQ(ReserveCompany(a_.ctx(), 5), Reservation::kReserved);
+  // The holder's row lock goes (the table unlocked by some later save), the
+  // claim stays: the workstation is still running.
+  ASSERT_TRUE(a_.ctx().db.EMPRE.UnlockAll().ok());
+  EXPECT_EQ(ReserveCompany(b_.ctx(), 5), Reservation::kInUse);
+  EXPECT_EQ(TakeOverCompany(b_.ctx(), 5), Reservation::kInUse);
+  // A company not marked but claimed elsewhere is refused too.
+  ASSERT_TRUE(LocateCompany(b_.ctx(), 6));
+  bool claimed = false;
+  ASSERT_TRUE(b_.ctx().db.EMPRE.TryClaim(6, &claimed).ok());
+  ASSERT_TRUE(claimed);
+  EXPECT_EQ(ReserveCompany(a_.ctx(), 6), Reservation::kInUse);
+  EXPECT_EQ(Mark(a_.ctx(), 6), "  ");
+  ReleaseClaim(b_.ctx(), 6);
+  EXPECT_EQ(ReserveCompany(a_.ctx(), 6), Reservation::kReserved);
 }
 
 // True when workstation `ws` could take the allocation semaphore now.
