@@ -70,7 +70,8 @@ TEST_F(MainMenuTest, ListingsSubMenuRunsItsItemAndReturnsToItself) {
                 "[3] De Declaraciones Impresas", "[4] Total de Declarantes"}));
   EXPECT_EQ(d_.ctx().db.current, Area::kEmpre);
 
-  ASSERT_EQ(Menu("23"), Outcome::kKeysRanOut);
+  // Listing 3 with its limits kept, left at its confirmation.
+  ASSERT_EQ(Menu("23{Enter}{Enter}-"), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(3, 26, 27), " 2.- LISTADOS INFORMATIVOS ") << "back to its sub-menu";
   EXPECT_EQ(d_.Cursor(), (Pos{23, 18}));
 
@@ -84,7 +85,8 @@ TEST_F(MainMenuTest, MaintenanceSubMenuRunsItsItemAndReturnsToItself) {
   EXPECT_EQ(Items(),
             (std::vector<std::string>{"[1] Restaurar Indices", "[2] Eliminar una Declaración",
                                       "[3] Configuraciones", "[4] Traspaso desde 2015"}));
-  ASSERT_EQ(Menu("34"), Outcome::kKeysRanOut);
+  // The transfer, left with a blank folder.
+  ASSERT_EQ(Menu("34        "), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(3, 24, 31), " 3.- MANTENIMIENTO DE FICHEROS ");
   ASSERT_EQ(Menu("3-"), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(3, 29, 20), " MENU DE TALVERA-16 ");
