@@ -1,0 +1,69 @@
+// The rules of the cooperative split ("CO") and of the volume of operations
+// under joint taxation ("TR"): pure functions over the section's values
+// (element n is value n).
+//
+//   co::Values v = stored;
+//   co::Recalculate(v, A_DIST1[1], co::Mode::kOpening, 0);   // F_COOPE(0)
+//   tr::Values t = tr::Opened(stored);                         // percentages as shown
+//   tr::Recalculate(t, tr::kTotal, 0);                         // F_CONJU("1")
+//   Save(tr::Stored(t));                                       // percentages × 100
+#ifndef TALVERA_MODEL_SPECIAL_REGIME_RULES_H_
+#define TALVERA_MODEL_SPECIAL_REGIME_RULES_H_
+
+#include "model/amounts.h"
+#include "model/special_regimes.h"
+
+namespace talvera {
+
+namespace co {
+inline constexpr int kValues = 29;
+using Values = Amounts<kValues>;
+// Cooperative column: income 1, subtractions 2, 3 and 28; extra-cooperative
+// column: income 5, subtractions 6, 7 and 29.
+inline constexpr int kUnexplainedResult = 8;  // given to the extra-cooperative column
+// The adjustment totals the tax base screen writes, and the cooperative
+// parts of them: value 10 + i is the cooperative part of total 23 + i.
+inline constexpr int kFirstTotal = 23;
+inline constexpr int kFirstCooperativePart = 10;
+inline constexpr int kFreeAdjustmentsPart = 13;  // always equal to total 26
+inline constexpr int kFreeAdjustmentsTotal = 26;
+// The extra-cooperative part of cooperative part n (10, 11, 12, 14) is
+// value n + 6.
+constexpr int ExtraPartOf(int part) { return part + 6; }
+constexpr int TotalOf(int part) { return part + 13; }
+inline constexpr int kEnteredParts[] = {10, 11, 12, 14};
+
+// F_COOPE's modes: before the screen is shown, after a field of the
+// results (rows 6-9), after a cooperative part (rows 12-16).
+enum class Mode { kOpening = 0, kResults = 1, kParts = 2 };
+
+// F_COOPE: the results (9, 15 with the unexplained part 8 of the
+// accounting result `result`, A_DIST1[1]), the extra-cooperative parts
+// (all at the opening, the one of `part` in mode kParts) and the two bases
+// 21 and 22.
+void Recalculate(Values& v, double result, Mode mode, int part);
+
+// Whether the stored split no longer matches the accounting result (value
+// 9 + value 15 differs from it): the screen is then saved even unedited.
+bool ResultChanged(const Values& v, double result);
+}  // namespace co
+
+namespace tr {
+inline constexpr int kValues = 13;
+using Values = Amounts<kValues>;
+
+// Percentages are held on the screen as percentages and stored × 100.
+Values Opened(const Values& stored);
+Values Stored(const Values& opened);
+
+// F_CONJU: after the volume or its subtraction (and before the screen is
+// shown) the total and the four percentages; after territory t's volume
+// only its percentage; then what is left to this administration, in volume
+// (value 8) and percentage (value 13, 100 with a total of 0).
+enum class Mode { kTotal = 1, kTerritory = 2 };
+void Recalculate(Values& v, Mode mode, int territory);
+}  // namespace tr
+
+}  // namespace talvera
+
+#endif  // TALVERA_MODEL_SPECIAL_REGIME_RULES_H_
