@@ -1,5 +1,7 @@
 #include "shell/entry_protocol.h"
 
+#include <algorithm>
+
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/prompts.h"
@@ -19,6 +21,11 @@ void UnbindPageKeys(RunContext& ctx, const EntryPage& page) {
   if (page.amount_page) UnbindAmountKeys(ctx);
 }
 
+bool IsAmountForm(const EntryPage& page, int form) {
+  return std::find(page.amount_forms.begin(), page.amount_forms.end(), form) !=
+         page.amount_forms.end();
+}
+
 // Steps 3 and 4: shows or edits the page's forms; false when Esc abandoned
 // the edit.
 bool ShowOrEdit(RunContext& ctx, const EntryPage& page) {
@@ -27,13 +34,22 @@ bool ShowOrEdit(RunContext& ctx, const EntryPage& page) {
   if (edit && page.amount_page) ShowMessage(ctx, kCalculatorHint);
   if (edit) ctx.g.MOPCION = " ";
   BindPageKeys(ctx, page);
-  for (const auto& add_fields : page.forms) {
-    if (add_fields) add_fields(ctx);
+  for (size_t i = 0; i < page.forms.size(); ++i) {
+    if (page.forms[i]) page.forms[i](ctx);
     if (!edit) {
       CLEAR_GETS(ctx);
       continue;
     }
+    const bool amounts = !page.amount_page && IsAmountForm(page, static_cast<int>(i));
+    if (amounts) {
+      ShowMessage(ctx, kCalculatorHint);
+      BindAmountKeys(ctx);
+    }
     READ(ctx);
+    if (amounts) {
+      UnbindAmountKeys(ctx);
+      ClearMessageLine(ctx);
+    }
     if (ctx.g.MOPCION == "-") break;
   }
   UnbindPageKeys(ctx, page);

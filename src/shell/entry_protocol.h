@@ -36,6 +36,10 @@ struct EntryPage {
   // Amount page: "+" opens the calculator and "/" the euro converter while
   // editing (ctx.hooks), and the editing hint is shown on row 23.
   bool amount_page = false;
+  // On a page that is not an amount page, the forms (by index) whose fields
+  // are amounts: while one of them is edited "+" and "/" open the tools and
+  // row 23 shows their hint, which is cleared when the form ends.
+  std::vector<int> amount_forms;
   // Start editing at once (MPASA "-", a new record) instead of showing first.
   bool edit_at_once = false;
 };

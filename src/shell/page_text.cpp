@@ -44,6 +44,12 @@ void F_TITULO(RunContext& ctx, std::string_view key) {
   ctx.db.current = remembered;
 }
 
+void PositionAfterBlocks(RunContext& ctx, std::string_view key, int blocks) {
+  bool found = false;
+  Must(ctx, [&] { return ctx.db.TEXTO.Seek(key, &found); });
+  Skip(ctx, kTextBlockRecords * blocks - 1);
+}
+
 std::vector<std::string> ReadTextRun(RunContext& ctx, std::string_view key) {
   DbfTable& texts = ctx.db.TEXTO;
   std::vector<std::string> lines;

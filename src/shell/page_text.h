@@ -28,6 +28,11 @@ struct RunContext;
 // on the block's last body line.
 void F_TITULO(RunContext& ctx, std::string_view key);
 
+// Places TEXTO on the last body line of block `blocks` (1 = the first) of
+// the sequence that starts at `key`, so that F_TITULO(ctx, "NO") draws the
+// block after it, whatever TEXTO was on.
+void PositionAfterBlocks(RunContext& ctx, std::string_view key, int blocks);
+
 // The lines of the run that starts at `key`: every record, in index order,
 // that carries the key, each TEXTO as stored (78 characters).  Empty when
 // the key is missing.  TEXTO is left after the run.

@@ -216,6 +216,32 @@ TEST(EntryPageTest, OnOtherPagesPlusIsAnOrdinaryKey) {
   EXPECT_EQ(d.Bells(), 3) << "refused by the amount field";
 }
 
+TEST(EntryPageTest, AmountFormsOfAnotherPageTakeTheToolsOnlyWhileTheyAreRead) {
+  Driver d;
+  d.ctx().hooks.calculator = [](RunContext& c) { ActiveField(c)->var().set_number(240); };
+  std::string name = "   ";
+  double amount = 0;
+  std::string hint_in_text, hint_in_amount;
+  EntryPage page;
+  page.forms = {[&](RunContext& c) { F_GET(c, 6, 24, name, "XXX"); },
+                [&](RunContext& c) { F_GET(c, 8, 49, amount, "99,999,999.99"); }};
+  page.amount_forms = {1};
+  d.Type("+A+");  // "+" is a character of the text field
+  d.keys().Call([&] { hint_in_text = d.Row(23); });
+  d.Type("{Enter}");
+  d.keys().Call([&] { hint_in_amount = d.Text(23, 4, 36); });
+  d.Type("+{Enter}");  // the calculator in the amount field
+  d.Type("+");  // the review question: edit again, "+" no longer bound
+  PageResult result = PageResult::kAbandoned;
+  d.Run([&](RunContext& c) { result = RunEntryPage(c, page); });
+  EXPECT_EQ(name, "A+ ");
+  EXPECT_DOUBLE_EQ(amount, 240);
+  EXPECT_EQ(hint_in_text, std::string(80, ' '));
+  EXPECT_EQ(hint_in_amount, "[+] Calculadora; [/] Conversor Euros");
+  EXPECT_EQ(d.ctx().g.MPASA, "-") << "the review question took the \"+\"";
+  EXPECT_NE(d.Text(23, 4, 36), "[+] Calculadora; [/] Conversor Euros") << "cleared";
+}
+
 TEST(EntryPageTest, ANewRecordIsEditedAtOnce) {
   Driver d;
   AmountPage page(0);
