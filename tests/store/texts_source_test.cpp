@@ -164,7 +164,8 @@ TEST(DeliveredTexts, ShouldHoldTheEntrySequencesInOrder) {
     int blocks;
   };
   const Sequence expected[] = {{"I ", 4}, {"B ", 7}, {"PE", 7}, {"EC", 4}, {"PA", 2},
-                               {"PF", 2}, {"VI", 1}, {"T1", 1}, {"AC", 2}};
+                               {"PF", 2}, {"VI", 1}, {"TF", 2}, {"CO", 1},
+                               {"FU", 1}, {"GR", 1}, {"TR", 1}, {"L ", 5}, {"AC", 2}};
   size_t at = 0;
   for (const Sequence& seq : expected) {
     ASSERT_EQ(FindTextBlock(records, seq.key), at) << seq.key;
@@ -326,6 +327,95 @@ std::vector<Cell> AccountsSummaryPage() {
   return cells;
 }
 
+std::vector<Cell> TransparencyPage() {
+  std::vector<Cell> cells;
+  Add(&cells, {7, 8, 9, 10, 13, 14, 15, 16}, {26}, 12, Kind::kField);
+  Add(&cells, {7, 8, 9, 10, 13, 14, 15, 16}, {56}, 6, Kind::kField);
+  Add(&cells, {20, 21}, {66}, 12, Kind::kField);
+  return cells;
+}
+
+std::vector<Cell> CooperativePage() {
+  std::vector<Cell> cells;
+  Add(&cells, {6, 7, 8, 9}, {53, 66}, 12, Kind::kField);
+  Add(&cells, {12, 13, 14, 16}, {53}, 12, Kind::kField);
+  Add(&cells, {12, 13, 14, 16}, {66}, 12, Kind::kValue);
+  Add(&cells, {11, 17}, {53, 66}, 12, Kind::kValue);
+  cells.push_back({10, 66, 12, Kind::kValue});
+  cells.push_back({15, 53, 12, Kind::kValue});
+  return cells;
+}
+
+std::vector<Cell> RestructuringPage() {
+  std::vector<Cell> cells = {{6, 48, 1},  {6, 50, 16, Kind::kText}, {9, 8, 9}, {9, 26, 45},
+                             {12, 8, 9},  {12, 26, 45}, {14, 48, 8}};
+  Add(&cells, {16, 17, 18}, {63}, 14, Kind::kField);
+  return cells;
+}
+
+std::vector<Cell> GroupPage() {
+  std::vector<Cell> cells = {{6, 64, 14}, {15, 64, 14}, {16, 60, 3}};
+  Add(&cells, {8, 9, 10, 11, 12, 17, 18, 19, 20, 21}, {47}, 9, Kind::kField);
+  Add(&cells, {8, 9, 10, 11}, {64}, 9, Kind::kField);
+  return cells;
+}
+
+std::vector<Cell> JointTaxationPage() {
+  std::vector<Cell> cells;
+  Add(&cells, {6, 7, 10, 11, 12, 13}, {49}, 12, Kind::kField);
+  Add(&cells, {8, 14}, {49}, 12, Kind::kValue);
+  Add(&cells, {10, 11, 12, 13, 14}, {63}, 6, Kind::kValue);
+  return cells;
+}
+
+std::vector<Cell> GrossQuotaPage() {
+  std::vector<Cell> cells = {{11, 49, 12},          {12, 59, 4},  {16, 49, 12},
+                             {16, 66, 12, Kind::kValue}, {19, 63, 12}};
+  Add(&cells, {5, 13, 18, 20}, {63}, 12, Kind::kValue);
+  Add(&cells, {6, 7, 8, 9, 10}, {48}, 12, Kind::kValue);
+  Add(&cells, {14, 15, 17}, {36, 49}, 12, Kind::kField);
+  return cells;
+}
+
+std::vector<Cell> ReductionsPage() {
+  std::vector<Cell> cells;
+  Add(&cells, {5, 21}, {63}, 12, Kind::kValue);
+  for (int row = 6; row <= 20; ++row) {
+    cells.push_back({row, 48, 12});
+    cells.push_back({row, 66, 12, Kind::kValue});
+  }
+  return cells;
+}
+
+std::vector<Cell> DeductionsPage() {
+  std::vector<Cell> cells;
+  Add(&cells, {5, 14}, {63}, 12, Kind::kValue);
+  Add(&cells, {6, 7, 8, 9, 10, 11, 12, 13}, {48}, 12, Kind::kField);
+  Add(&cells, {7, 8, 9, 10, 11, 13}, {66}, 12, Kind::kValue);
+  return cells;
+}
+
+std::vector<Cell> PaymentsPage() {
+  std::vector<Cell> cells = {{5, 63, 12, Kind::kValue},
+                             {13, 32, 12, Kind::kText},  // transparency type 3: "Ded. ... %"
+                             {14, 32, 12, Kind::kText}};
+  Add(&cells, {6, 7, 8, 9}, {48}, 12, Kind::kField);
+  Add(&cells, {6, 7, 8, 9}, {66}, 12, Kind::kValue);
+  Add(&cells, {11, 12, 13, 15, 16, 17}, {48, 66}, 12, Kind::kField);
+  Add(&cells, {10, 14, 18}, {48, 66}, 12, Kind::kValue);
+  Add(&cells, {21}, {32, 42, 52, 62, 72}, 6, Kind::kValue);
+  return cells;
+}
+
+std::vector<Cell> TerritoriesPage() {
+  std::vector<Cell> cells;
+  Add(&cells, {8}, {14, 27, 40, 53, 66}, 6, Kind::kValue);
+  Add(&cells, {9, 13, 17}, {14, 27, 40, 53, 66}, 12, Kind::kValue);
+  Add(&cells, {10, 11, 12, 14, 15, 16}, {14, 27, 40}, 12, Kind::kField);
+  Add(&cells, {10, 11, 12, 14, 15, 16}, {53, 66}, 12, Kind::kValue);
+  return cells;
+}
+
 std::vector<PageLayout> Layouts() {
   std::vector<PageLayout> pages = {
       {"identification 1",
@@ -406,12 +496,22 @@ std::vector<PageLayout> Layouts() {
        ListPage(
            {{2, 15}, {19, 1}, {22, 26}, {50, 1}, {53, 2}, {56, 2}, {60, 1}, {63, 2}, {66, 12}}),
        ListHeadings()},
-      {"members T1", "T1", 0,
+      {"transparency T2", "TF", 0, TransparencyPage(), {}},
+      {"members T1", "TF", 1,
        ListPage({{2, 10}, {13, 1}, {17, 1}, {21, 1}, {24, 29}, {54, 2}, {57, 12}, {70, 8}},
                 {{19, 24, 23, Kind::kText},  // "SOCIOS NO IDENTIFICADOS"
                  {19, 57, 12, Kind::kValue},
                  {19, 70, 8, Kind::kValue}}),
        ListHeadings()},
+      {"cooperatives CO", "CO", 0, CooperativePage(), {}},
+      {"restructuring FU", "FU", 0, RestructuringPage(), {}},
+      {"group GR", "GR", 0, GroupPage(), {}},
+      {"joint taxation TR", "TR", 0, JointTaxationPage(), {}},
+      {"settlement L1", "L ", 0, GrossQuotaPage(), {}},
+      {"settlement L2", "L ", 1, ReductionsPage(), {}},
+      {"settlement L4", "L ", 2, DeductionsPage(), {}},
+      {"settlement L5", "L ", 3, PaymentsPage(), {}},
+      {"settlement L6", "L ", 4, TerritoriesPage(), {}},
       {"finishing: tax", "AC", 0, TaxSummaryPage(), {}},
       {"finishing: accounts", "AC", 1, AccountsSummaryPage(), {}},
   };

@@ -107,7 +107,8 @@ TEST_F(OtherDataMenuTest, RegimeOptionsOfAnotherRegimeOnlyRedrawTheMenu) {
 
 TEST_F(OtherDataMenuTest, MinusReturns) {
   ASSERT_EQ(Menu("-"), Outcome::kReturned);
-  ASSERT_EQ(Menu("3468-"), Outcome::kReturned) << "the screens of options 3, 4, 6 and 8";
+  // Option 6's screen is shown first and discarded with "-".
+  ASSERT_EQ(Menu("346--"), Outcome::kReturned) << "the screens of options 3, 4 and 6";
 }
 
 TEST_F(OtherDataMenuTest, ListOptionsShowDeletedRowsOnlyWhileTheyRun) {

@@ -1,0 +1,22 @@
+#include "tax/tax_base.h"
+
+#include "shell/run_context.h"
+#include "store/sections.h"
+
+namespace talvera {
+
+double StoredTaxBase(RunContext& ctx) {
+  constexpr int kBaseValue = 40;
+  Amounts<70> a6;
+  ReadNumericRow(ctx, ctx.g.MNUMERO, "A6", &a6);
+  return Money(a6[kBaseValue]);
+}
+
+void SaveTaxSection(RunContext& ctx, std::string_view code,
+                    const std::vector<ConstNumericRow>& rows) {
+  WriteNumericSection(ctx, code, rows);
+  MarkDeclarationChanged(ctx, kEstado);
+  FlushIfWanted(ctx);
+}
+
+}  // namespace talvera
