@@ -40,7 +40,7 @@ const std::array<Option, 9> kOptions = {{
     {"[4] Datos de Estado de Cambios (Voluntario en I.S.)", ENTRACAM},
     {"[5] Otros datos I. Sociedades", ENTRASOC},
     {"[6] Otros datos Cuentas Anuales", ENTRACUE},
-    {"[7] Acabar Declaraciones", ACABAR},
+    {"[7] Acabar Declaraciones", [](RunContext& c) { ACABAR(c); }},
     {"[8] I. Sociedades: Visualizar/Internet", VISUASOC},
     {"[9] Cuentas Anuales: Visualizar/Dep\xA2sito Digital", VISUACUE},  // "Depósito"
 }};

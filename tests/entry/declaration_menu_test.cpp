@@ -87,12 +87,13 @@ TEST_F(DeclarationMenuTest, OptionsOneToSevenComeBackToTheMenu) {
   SetUpCompany("  ", "  ", "  ");
   // Option 1 shows identification page 1 and options 2, 3 and 4 the first
   // page of their amount screens, each left with "-" at its review prompt;
-  // option 5 is the other-data menu, left with "-".
-  ASSERT_EQ(Menu("1-2-3-4-5-67"), Outcome::kKeysRanOut);
+  // option 5 is the other-data menu, left with "-"; option 7 refuses an
+  // unsettled declaration until a key is pressed.
+  ASSERT_EQ(Menu("1-2-3-4-5-67x"), Outcome::kKeysRanOut);
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
-  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 4 + 1)
+  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 4 + 1 + 1)
       << "main menu, company prompt, the menu eight times, four review prompts, "
-         "the other-data menu";
+         "the other-data menu, the refusal to finish";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 4);
   EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "R ") << "still reserved";
 }
@@ -125,12 +126,18 @@ TEST_F(DeclarationMenuTest, AFinishedDeclarationOpensTheForms) {
     c.estado = estado;
     AddCompanies(inst, {c});
     UseInstallation(d, inst);
-    ASSERT_EQ(d.Run("x14{Enter}8",
-                    [](RunContext& ctx) {
+    // The form viewer is not part of this version: it says so and waits
+    // for a key.
+    std::string viewer;
+    d.Type("x14{Enter}8");
+    d.keys().Call([&] { viewer = d.Row(23); });
+    d.Type("x");
+    ASSERT_EQ(d.Run([](RunContext& ctx) {
                       StartUp(ctx);
                       MainMenu(ctx);
                     }),
               Outcome::kKeysRanOut);
+    EXPECT_NE(viewer.find("VISUALIZACION DE IMPRESOS"), std::string::npos) << viewer;
     EXPECT_EQ(d.Text(23, 4, 10), "¿ OPCION ?") << estado << d.Dump();
     EXPECT_EQ(d.Row(23).find("INACABADO"), std::string::npos);
   }
@@ -172,10 +179,13 @@ TEST_F(DeclarationMenuTest, TheStatesAreReadAtTheMomentOfTheChoice) {
     ASSERT_TRUE(c.db.EMPRE.SetField("ESTADO", "- ").ok());
     ASSERT_TRUE(c.db.EMPRE.UnlockAll().ok());
   });
+  std::string shown;
   d_.Type("8");
+  d_.keys().Call([&] { shown = d_.Row(23); });
+  d_.Type("x");
   ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
-  EXPECT_EQ(d_.Row(23).find("INACABADO"), std::string::npos);
+  EXPECT_EQ(shown.find("INACABADO"), std::string::npos) << shown;
 }
 
 TEST_F(DeclarationMenuTest, LeavingFreesTheCompanyAndReturnsToThePrompt) {
