@@ -24,8 +24,9 @@ constexpr std::string_view kChoicesNoGiveUp = "[R] Reintentar / [S] Salir del pr
 
 enum class Choice { kRetry, kGiveUp, kExit };
 
-// A short Spanish phrase for what went wrong (code page 850).
-std::string Phrase(const Status& status) {
+}  // namespace
+
+std::string FailurePhrase(const Status& status) {
   switch (status.code()) {
     case Status::Code::kNotFound:
       return "No se encuentra el fichero";
@@ -43,6 +44,8 @@ std::string Phrase(const Status& status) {
   return "No se puede leer o escribir el fichero";
 }
 
+namespace {
+
 // The file name in code page 850, its end kept when it is too long.
 std::string FileText(const Status& status, size_t width) {
   std::string name = Utf8ToCp850(status.context());
@@ -55,7 +58,7 @@ void DrawWindow(RunContext& ctx, const Status& status, std::string_view choices)
   F_ABRECUAD(ctx, kTop, kLeft, kBottom, kRight, kTitle);
   const size_t width = static_cast<size_t>(kTextWidth) - kFileLabel.size();
   ctx.con.Say(kTop + 4, kTextCol, std::string(kFileLabel) + FileText(status, width));
-  ctx.con.Say(kTop + 5, kTextCol, std::string(kErrorLabel) + Phrase(status));
+  ctx.con.Say(kTop + 5, kTextCol, std::string(kErrorLabel) + FailurePhrase(status));
   ctx.con.Say(kBottom - 1, kTextCol, choices);
   ctx.con.SetCursor(kBottom - 1, kTextCol + static_cast<int>(choices.size()) + 1);
 }

@@ -7,6 +7,7 @@
 #define TALVERA_SHELL_FAILURE_H_
 
 #include <functional>
+#include <string>
 
 #include "platform/status.h"
 
@@ -18,6 +19,10 @@ struct RunContext;
 struct ProgramExit {
   int exit_code = 1;
 };
+
+// What went wrong, as the error window says it: a short Spanish phrase
+// chosen by the status code (code page 850).
+std::string FailurePhrase(const Status& status);
 
 // Runs `op` until it succeeds; each failure shows the error window naming
 // the file, offering to retry or to end the program.

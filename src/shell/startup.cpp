@@ -106,13 +106,17 @@ std::string NormalisedDirAnt(std::string_view value) {
   return std::string(value);
 }
 
+void ForceSettings(Settings& mem) {
+  // Forced in memory only: the file keeps what it says until the next save.
+  mem.MMEMLIMI2 = "+";
+  mem.MMEMEUROS = "+";
+  mem.MMEMVALEN = "-";
+}
+
 void StartUpSettings(RunContext& ctx) {
   if (!DosFileExists(ctx, kSettingsFileName, nullptr)) CreateSettingsFile(ctx);
   ReadSettingsFile(ctx, SettingsFilePath(ctx));
-  // Forced in memory only: the file keeps what it says until the next save.
-  ctx.mem.MMEMLIMI2 = "+";
-  ctx.mem.MMEMEUROS = "+";
-  ctx.mem.MMEMVALEN = "-";
+  ForceSettings(ctx.mem);
   ctx.mem.MMEMDIRANT = NormalisedDirAnt(ctx.mem.MMEMDIRANT);
 }
 

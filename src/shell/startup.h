@@ -13,6 +13,7 @@
 namespace talvera {
 
 struct RunContext;
+struct Settings;
 
 // The previous year's settings file, read at the first start.
 inline constexpr char kPreviousSettingsFile[] = "\\TALV15\\SOCMEMOR.MEM";
@@ -31,6 +32,10 @@ void StartUp(RunContext& ctx);
 // year's file, or the template) when missing and read, the forced settings
 // are set in memory and MMEMDIRANT normalised.
 void StartUpSettings(RunContext& ctx);
+
+// Start-up step 4: MMEMLIMI2 and MMEMEUROS "+" and MMEMVALEN "-", whatever
+// the settings file said (in memory only).
+void ForceSettings(Settings& mem);
 
 // MMEMDIRANT as start-up leaves it: a value beginning with "TALV00" to
 // "TALV10" becomes "TALV15" padded to 8 characters; any other stays.

@@ -49,7 +49,8 @@ constexpr std::string_view kInvalidLimits = "\xAD LIMITES NO VALIDOS !";
 constexpr std::string_view kConfirm =
     "\xA8 CORRECTO ?  [ ]  [+] Revisar / [-] Salir  \xAD PREPARE LA IMPRESORA !";
 // "¡ IMPRESORA NO PREPARADA !  [-] Salir / Otra tecla continua"
-constexpr std::string_view kNotReady = "\xAD IMPRESORA NO PREPARADA !  [-] Salir / Otra tecla continua";
+constexpr std::string_view kNotReady =
+    "\xAD IMPRESORA NO PREPARADA !  [-] Salir / Otra tecla continua";
 // "¡ NO HAY DECLARACIONES " + word + " ! "
 constexpr std::string_view kNoneBefore = "\xAD NO HAY DECLARACIONES ";
 constexpr std::string_view kNoneAfter = " ! ";
@@ -257,7 +258,9 @@ void ENTRALIS(RunContext& ctx) {
   out.SetDevice(OutputChannel::Device::kPrinter);
   if (!to_file) {
     // The page length, then a carriage return.
-    out.Write(std::string("\x1B" "C") + static_cast<char>(static_cast<int>(ctx.g.MLONG)) + "\r");
+    out.Write(std::string("\x1B"
+                          "C") +
+              static_cast<char>(static_cast<int>(ctx.g.MLONG)) + "\r");
   }
   PrintListing(ctx, out, kind, option, companies, !to_file);
   const Status closed = out.Close();

@@ -1,6 +1,8 @@
 // Two workstations as two processes: the real program runs twice, each in
 // its own terminal, on one installation.  The company one of them has open
-// is refused to the other until the first leaves its declaration menu.
+// is refused to the other until the first leaves its declaration menu; a
+// company left by a workstation killed in its declaration menu is taken
+// over, or freed by restoring the indexes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -108,6 +110,43 @@ TEST(TwoWorkstationsTest, ACompanyLeftByAWorkstationKilledInItsMenuCanBeTakenOve
   ASSERT_TRUE(second.WaitFor("EMPRESA ?")) << second.Capture();
   Quit(second);
   EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "  ");
+}
+
+TEST(TwoWorkstationsTest, RestoringTheIndexesFreesACompanyLeftByAWorkstationKilledInItsMenu) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  Installation inst;
+  AddCompanies(inst, {{5, "ABACO SA"}});
+  TmuxSession first, second;
+  ASSERT_TRUE(first.Start("exec " + kProgram, 80, 25, inst.install_dir()));
+  OpenCompany(first, "[1] Datos de Identificaci");
+  ASSERT_EQ(::kill(ProgramPid(first), SIGKILL), 0);
+  ASSERT_TRUE(first.WaitUntil([&](const std::string&) { return !first.Running(); }));
+  ASSERT_EQ(CompanyField(inst, 5, "CARACTER"), "R ");
+
+  // Main menu "3", "[1] Restaurar Indices", "+".
+  ASSERT_TRUE(second.Start(kProgram, 80, 25, inst.install_dir()));
+  std::string pane;
+  ASSERT_TRUE(second.WaitFor("Pulse cualquier tecla", TmuxSession::kDefaultWait, &pane)) << pane;
+  ASSERT_TRUE(second.SendText("x"));
+  ASSERT_TRUE(second.WaitFor("OPCION")) << second.Capture();
+  ASSERT_TRUE(second.SendText("3"));
+  ASSERT_TRUE(second.WaitFor("[1] Restaurar Indices")) << second.Capture();
+  ASSERT_TRUE(second.SendText("1"));
+  ASSERT_TRUE(second.WaitFor("CONTINUAR")) << second.Capture();
+  ASSERT_TRUE(second.SendText("+"));
+  ASSERT_TRUE(second.WaitFor("MANTENIMIENTO DE FICHEROS")) << second.Capture();
+  EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "  ");
+  ASSERT_TRUE(second.SendText("-"));
+  ASSERT_TRUE(second.WaitFor("MENU DE TALVERA-16")) << second.Capture();
+  ASSERT_TRUE(second.SendText("1"));
+  ASSERT_TRUE(second.WaitFor("EMPRESA ?")) << second.Capture();
+  ASSERT_TRUE(second.SendText("5"));
+  ASSERT_TRUE(second.SendKey("Enter"));
+  ASSERT_TRUE(second.WaitFor("[1] Datos de Identificaci", TmuxSession::kDefaultWait, &pane))
+      << pane;
+  ASSERT_TRUE(second.SendText("-"));
+  ASSERT_TRUE(second.WaitFor("EMPRESA ?")) << second.Capture();
+  Quit(second);
 }
 
 }  // namespace

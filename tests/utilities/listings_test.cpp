@@ -102,7 +102,8 @@ class ListingsTest : public ::testing::Test {
 
   void Add(int number, const std::string& name, const std::string& estado = "  ",
            const std::string& cuenta = "  ", const std::string& memoria = "  ") {
-    AddCompany(w_.ctx(), number, name, {{"ESTADO", estado}, {"CUENTA", cuenta}, {"MEMORIA", memoria}});
+    AddCompany(w_.ctx(), number, name,
+               {{"ESTADO", estado}, {"CUENTA", cuenta}, {"MEMORIA", memoria}});
   }
 
   // Runs listing `option` with `keys` typed.
@@ -157,7 +158,7 @@ struct SelectionCase {
 
 TEST_F(ListingsTest, EachListingShouldSelectItsCompaniesWithTheirWordsAndCountThem) {
   Add(1, "UNO S.A.", "  ", "  ", "  ");
-  Add(2, "DOS S.A.", "L ", "- ", "+ ");  // settled, not finished
+  Add(2, "DOS S.A.", "L ", "- ", "+ ");   // settled, not finished
   Add(3, "TRES S.A.", "- ", "- ", "  ");  // accounts figures finished, texts not
   Add(4, "CUATRO S.A.", "+ ", "+ ", "+ ");
   Add(5, "CINCO S.A.", "+ ", "- ", "- ");
@@ -285,7 +286,12 @@ TEST_F(ListingsTest, ThePrinterShouldGetThePageLengthAHeadingPerPageAndPageBreak
   page2.push_back(ClosingLine(3, 0, 0, 0));
   // ESC "C" and the page length 20, a carriage return, the pages with a
   // page eject (FF CR) after each.
-  const std::string expected = "\x1B" "C" "\x14" "\r" + Join(page1) + "\f\r" + Join(page2) + "\f\r";
+  const std::string expected =
+      "\x1B"
+      "C"
+      "\x14"
+      "\r" +
+      Join(page1) + "\f\r" + Join(page2) + "\f\r";
   EXPECT_EQ(printer_->jobs()[0], expected);
   EXPECT_FALSE(ListingFileExists());
 }
@@ -297,9 +303,12 @@ TEST_F(ListingsTest, APageOfSixtySixLinesShouldHoldFortyEightCompaniesAndAFileOn
   EXPECT_EQ(Listing('1', kAllAndPrint), Outcome::kReturned);
   ASSERT_EQ(printer_->jobs().size(), 1u);
   const std::string& job = printer_->jobs()[0];
-  ASSERT_EQ(job.substr(0, 4), "\x1B" "CB\r");
+  ASSERT_EQ(job.substr(0, 4),
+            "\x1B"
+            "CB\r");
   std::vector<std::string> pages;
-  for (size_t start = 4, end; (end = job.find("\f\r", start)) != std::string::npos; start = end + 2) {
+  for (size_t start = 4, end; (end = job.find("\f\r", start)) != std::string::npos;
+       start = end + 2) {
     pages.push_back(job.substr(start, end - start));
   }
   ASSERT_EQ(pages.size(), 2u);
@@ -398,7 +407,8 @@ TEST(ListingsMenuTest, TheListingsMenuShouldRunTheChosenListing) {
   // a key, then back in the listings menu.
   ASSERT_EQ(d.Run("22{Enter}{Enter} x", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
   EXPECT_NE(d.Row(3).find(" 2.- LISTADOS INFORMATIVOS "), std::string::npos) << d.Dump();
-  const std::vector<std::string> lines = SplitLines(ReadBytes(inst.install_dir() + "/LISSOCIE.TXT"));
+  const std::vector<std::string> lines =
+      SplitLines(ReadBytes(inst.install_dir() + "/LISSOCIE.TXT"));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[3], Sp(13) + " 2.2.- LISTADO DE DECLARACIONES PENDIENTES DE IMPRIMIR ");
   EXPECT_EQ(lines[7], CompanyLine(5, "ABACO SA", Words(kPte, kPte, kPte)));
