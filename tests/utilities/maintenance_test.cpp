@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -217,6 +219,37 @@ TEST_F(MaintenanceTest, ACompanyLeftByAnEndedRunCanBeTakenOverAndDeleted) {
   EXPECT_EQ(DeletedFlags("SOCDATOS.DBF", 5), (std::vector<bool>{true, true, true}));
 }
 
+// Through the program itself: started, main menu "3", restoring the indexes
+// then deleting a company, each back in the maintenance menu.
+TEST(MaintenanceMenuTest, RestoringAndDeletingShouldRunFromTheMainMenu) {
+  Installation inst;
+  {
+    Workstation w(inst);
+    AddCompany(w.ctx(), 5, "CINCO S.A.", {{"CARACTER", "R "}});  // left by an ended run
+    AddCompany(w.ctx(), 15, "QUINCE S.L.");
+    AddDatosRow(w.ctx(), 15, "B ", {{1, 115.0}});
+    AddCaracRow(w.ctx(), 15, "I3", "0");
+  }
+  Driver d;
+  UseInstallation(d, inst);
+  d.Type("x");
+  ASSERT_EQ(d.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned) << d.Dump();
+  ASSERT_EQ(d.Run("31+", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(d.Row(3).find(" 3.- MANTENIMIENTO DE FICHEROS "), std::string::npos) << d.Dump();
+  EXPECT_EQ(CompanyField(inst, 5, "CARACTER"), "  ") << "freed";
+
+  ASSERT_EQ(d.Run("32" "15{Enter}+", [](RunContext& c) { MainMenu(c); }),
+            Outcome::kKeysRanOut);
+  EXPECT_NE(d.Row(3).find(" 3.- MANTENIMIENTO DE FICHEROS "), std::string::npos) << d.Dump();
+  EXPECT_EQ(d.ctx().g.MNUMERO, 0);
+  // Company 5 opens at once; 15 is no more.
+  ASSERT_EQ(d.Run("1" "15{Enter}", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(d.Row(23).find("¡ NO EXISTE !"), std::string::npos) << d.Dump();
+  EXPECT_FALSE(LocateCompany(d.ctx(), 15));
+  EXPECT_TRUE(LocateCompany(d.ctx(), 5));
+  (void)CloseTables(d.ctx());
+}
+
 // ---- Configuraciones --------------------------------------------------------------
 
 TEST_F(MaintenanceTest, TheSettingsShouldBeShownThenEditedOnRequest) {
@@ -298,6 +331,46 @@ TEST(SettingsAfterRestart, ChangedSettingsShouldBeSeenAgainAfterARestart) {
   EXPECT_TRUE(again.ctx().con.confirm());
   EXPECT_EQ(again.ctx().g.MCURSOR, 4);
   (void)CloseTables(again.ctx());
+}
+
+// The settings file is replaced whole (written beside it, then renamed in):
+// a save cut short leaves the previous file, never a part of the new one.
+// A link to the old file keeps the old bytes; no temporary file stays.
+TEST_F(MaintenanceTest, SavingTheSettingsShouldReplaceTheFileWhole) {
+  const std::string file = inst_.File("SOCMEMOR.MEM");
+  const std::string old_link = inst_.File("OLDMEMOR.LNK");
+  ASSERT_TRUE(SaveSettings(file, w_.ctx().mem).ok());
+  const std::string before = ReadBytes(file);
+  ASSERT_EQ(::link(file.c_str(), old_link.c_str()), 0);
+  const auto entries = [&] {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(inst_.install_dir())) n += e.exists() ? 1 : 0;
+    return n;
+  };
+  const size_t files_before = entries();
+  ASSERT_EQ(Task('3', "+-{Enter}{Enter}{Enter}{Enter} "), Outcome::kReturned) << w_.Dump();
+  EXPECT_EQ(ReadBytes(old_link), before) << "the old file was not written over";
+  Settings saved;
+  ASSERT_TRUE(LoadSettings(file, &saved).ok());
+  EXPECT_EQ(saved.MMEMAVISO, "");
+  EXPECT_EQ(entries(), files_before);
+}
+
+// A settings file that cannot be written is named in the error window, and
+// giving up leaves the task with the settings of the run in effect.
+TEST_F(MaintenanceTest, ASettingsFileThatCannotBeWrittenShouldBeNamed) {
+  const std::string file = inst_.File("SOCMEMOR.MEM");
+  fs::remove(file);
+  fs::create_directory(file);  // the rename into place fails
+  w_.ctx().mem.MMEMAVISO = "\a";
+  ASSERT_EQ(Task('3', "+-{Enter}{Enter}{Enter}{Enter} "), Outcome::kKeysRanOut);
+  EXPECT_EQ(w_.Text(9, 30, 18), " ERROR DE FICHERO ") << w_.Dump();
+  EXPECT_NE(w_.Row(12).find("SOCMEMOR.MEM"), std::string::npos) << w_.Dump();
+  ASSERT_EQ(Task('3', "+-{Enter}{Enter}{Enter}{Enter} a"), Outcome::kReturned) << w_.Dump();
+  EXPECT_EQ(w_.ctx().mem.MMEMAVISO, "") << "applied at once";
+  for (const auto& e : fs::directory_iterator(inst_.install_dir())) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
 }
 
 TEST_F(MaintenanceTest, TheMarkerFileShouldFollowTheSetting) {

@@ -23,12 +23,15 @@
 #include "platform/dbf_table.h"
 #include "platform/file_system.h"
 #include "platform/runner.h"
+#include "shell/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/settings.h"
 #include "shell/settings_file.h"
+#include "shell/startup.h"
 #include "store/sections.h"
 #include "store/store.h"
 #include "store/table_structures.h"
+#include "support/company_rows.h"
 #include "support/datos_rows.h"
 #include "support/installation.h"
 #include "support/temp_dir.h"
@@ -421,6 +424,67 @@ TEST_F(TransferTest, AnotherWorkstationUsingTheTablesShouldStopItBeforeAnythingC
   EXPECT_TRUE(LocateCompany(other.ctx(), 5));
   w_.reset();
   ExpectUnchanged();
+}
+
+// The other workstation is another process that keeps the program's tables
+// open until it is told to end.
+TEST_F(TransferTest, AnotherProcessUsingTheTablesShouldStopItUntilItEnds) {
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    {
+      Workstation other(inst_);
+      char byte = 'r';
+      (void)!::write(ready[1], &byte, 1);
+      (void)!::read(done[0], &byte, 1);
+    }
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(Transfer(kTransferKeys), Outcome::kKeysRanOut);
+  EXPECT_EQ(Message(), "¡ FICHEROS EN USO EN OTRO PUESTO ! NO SE HA CAMBIADO NADA");
+  w_.reset();
+  ExpectUnchanged();
+  EXPECT_EQ(Listing(inst_), files_before_) << "no file left behind";
+
+  ASSERT_EQ(::write(done[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  ASSERT_EQ(Transfer(kTransferKeys), Outcome::kReturned) << w_->Dump();
+  EXPECT_TRUE(LocateCompany(w_->ctx(), 3)) << "made once the other has ended";
+}
+
+// The whole way a user goes: the program started, main menu "3", the
+// transfer, back to the maintenance menu; then main menu "2", the total
+// listing shows the carried companies, each unfinished in all three.
+TEST_F(TransferTest, TheMainMenuShouldCarryTheYearAndListTheCarriedCompanies) {
+  Driver d;
+  UseInstallation(d, inst_);
+  d.Type("x");
+  ASSERT_EQ(d.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned) << d.Dump();
+  ASSERT_EQ(d.Run("34{Enter}+", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(d.Row(3).find(" 3.- MANTENIMIENTO DE FICHEROS "), std::string::npos) << d.Dump();
+  EXPECT_EQ(d.ctx().mem.MMEMDIRANT, "TALV15  ");
+  ASSERT_EQ(d.Run("24{Enter}{Enter} x", [](RunContext& c) { MainMenu(c); }),
+            Outcome::kKeysRanOut);
+  EXPECT_NE(d.Row(3).find(" 2.- LISTADOS INFORMATIVOS "), std::string::npos) << d.Dump();
+  const std::string listing = ReadBytes(inst_.File("LISSOCIE.TXT"));
+  const std::string words = "INACABADA INACABADA INACABADA";
+  for (const std::string& line :
+       {"          3  " + Pad("ALFA CALENDARIO S.A.", 35) + "  " + words,
+        "          8  " + Pad("BETA EJERCICIO PARTIDO S.L.", 35) + "  " + words,
+        "         15  " + Pad("DELTA BISIESTO S.A.", 35) + "  " + words,
+        "          3  DECLARACIONES LISTADAS" + std::string(21, ' ') + "  0" +
+            std::string(7, ' ') + "  0" + std::string(7, ' ') + "  0"}) {
+    EXPECT_NE(listing.find("\r\n" + line), std::string::npos) << line << "\n" << listing;
+  }
+  EXPECT_EQ(listing.find("ACTUAL DE 2016"), std::string::npos) << "this year's company is gone";
+  (void)CloseTables(d.ctx());
 }
 
 TEST_F(TransferTest, ADamagedPreviousTableShouldBeRefusedWithItsName) {
