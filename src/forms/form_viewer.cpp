@@ -1,16 +1,211 @@
 #include "forms/form_viewer.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "entry/renta.h"
+#include "forms/equity_changes_page.h"
+#include "forms/internet_file.h"
+#include "forms/print_session.h"
+#include "platform/fixed_text.h"
+#include "platform/number_text.h"
+#include "shell/get_engine.h"
+#include "shell/key_handlers.h"
+#include "shell/page_text.h"
+#include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
+#include "store/store.h"
 
 namespace talvera {
+namespace {
 
-// The form viewer is not built yet: the user is told so instead of the menu
-// coming back without a word.
-void VISUASOC(RunContext& ctx) {
+constexpr char kMark = '\xAF';  // »
+constexpr int kMarkCol = 16;
+constexpr int kTextCol = 17;
+constexpr int kPageCol = 18;
+constexpr int kLastBodyRow = 21;
+
+struct MenuEntry {
+  int row;
+  std::string_view code;  // the page code
+  std::string_view text;  // code page 850
+  std::string_view block;  // the page's run of SOCTEXTO
+  bool (*applies)(const Declaration&);
+};
+
+bool Always(const Declaration&) { return true; }
+
+// The page menu, rows 5 to 20.
+const MenuEntry kMenu[] = {
+    {5, "1 ", "[1 ] Car\xA0tula Declaraci\xA2n", " 1", Always},
+    {6, "2 ", "[2 ] Administr., Participaciones", " 2", Always},
+    {7, "3 ", "[3 ] Balance                    (P\xA0g. 3, 4, 5 y 6)", "b ", Always},
+    {8, "7 ", "[7 ] P\x82rdidas y Ganancias       (P\xA0g. 7, 8 y 19)", "pe", Always},
+    {9, "10", "[10] Estado de Cambios          (P\xA0g. 10 y 11)", "ec", Always},
+    {10, "12", "[12] Liquidaci\xA2n                (P\xA0g. 12, 13 y 14)", "12", Always},
+    {11, "15", "[15] Compensaciones/Deducciones  (I)", "15",
+     [](const Declaration& d) { return d.M_REGDEDU1 == "+"; }},
+    {12, "16", "[16] Compensaciones/Deducciones  (II)", "16",
+     [](const Declaration& d) { return d.M_REGDEDU2 == "+" || d.M_REGDEDU3 == "+"; }},
+    {13, "17", "[17] Compensaciones/Deducciones  (III)", "17",
+     [](const Declaration& d) {
+       return d.M_REGDEDU4 == "+" || d.M_REGDEDU5 == "+" || d.M_REGDEDU6 == "+";
+     }},
+    {14, "21", "[21] Grupos", "21", [](const Declaration& d) { return d.M_REGGRUPO == "+"; }},
+    {15, "22", "[22] Reser.Canarias/Cooperativas", "22",
+     [](const Declaration& d) { return d.M_REGTRIBU == "4" || d.M_REGDEDU7 == "+"; }},
+    {16, "23", "[23] Fusiones, Escisiones, Canjes", "23",
+     [](const Declaration& d) { return d.M_REGFUSIO == "+"; }},
+    {17, "24", "[24] Agrup.Inter.Econ./UTE", "24", [](const Declaration& d) { return d.M_REGTRIBU == "3"; }},
+    {18, "26", "[26] Tributaci\xA2n Conjunta", "26", [](const Declaration& d) { return d.M_REGCONJU == "+"; }},
+    {20, "P ", "[P ] Preparaci\xA2n Fichero Internet", "", Always},
+};
+
+const MenuEntry* EntryOf(std::string_view code) {
+  for (const MenuEntry& e : kMenu) {
+    if (e.code == code) return &e;
+  }
+  return nullptr;
+}
+
+// Draws the menu (step 1) and returns MMENU: "1 2 3 7 1012" and the codes
+// of the optional pages that apply.
+std::string DrawMenu(PrintSession& ps) {
+  RunContext& ctx = ps.ctx();
+  RestoreMenuBackground(ctx);
+  ShowCompanyLine(ctx);
+  F_CENTRA(ctx, 3, 1, 78,
+           ps.printing() ? " 1.8.- I.SOCIEDADES VISUALIZAR POR IMPRESORA "
+                         : " 1.8.- I.SOCIEDADES VISUALIZAR POR PANTALLA ");
+  std::string menu;
+  for (const MenuEntry& e : kMenu) {
+    const bool applies = e.applies(ctx.decl);
+    if (applies) ctx.con.Say(e.row, kMarkCol, std::string(1, kMark));
+    ctx.con.Say(e.row, kTextCol, e.text);
+    if (applies && e.code != "P ") menu += e.code;
+  }
+  return menu;
+}
+
+// Step 2: the page asked on row 23; "+" and "-" end the field at once.
+std::string AskPage(PrintSession& ps, const std::string& choices) {
+  RunContext& ctx = ps.ctx();
+  ctx.g.MMENSAJE = ps.printing() ? std::string("/ [+ ] Por Pantalla / [00] Todas con \"") + kMark + "\""
+                                 : std::string("/ [+ ] Por Impresora");
+  std::string MPAGINA = "  ";
+  ctx.con.set_confirm(false);
+  for (Key key : {Key{'+'}, Key{'-'}}) ctx.con.Bind(key, F_SETMENU);
   SoundWarning(ctx);
-  // "¡ VISUALIZACION DE IMPRESOS NO DISPONIBLE EN ESTA VERSION ! ... "
-  MessageAndWait(ctx, "\xAD VISUALIZACION DE IMPRESOS NO DISPONIBLE EN ESTA VERSION ! ... ");
+  ClearMessageLine(ctx);
+  ShowMessage(ctx, "\xA8 PAGINA ?   [  ]  [- ] Salir " + ctx.g.MMENSAJE);
+  F_GET(ctx, kMessageRow, kPageCol, FieldRef(MPAGINA), "!!", {},
+        [&MPAGINA, &choices](RunContext& c) { return F_MENU(c, MPAGINA, choices); });
+  READ(ctx);
+  for (Key key : {Key{'+'}, Key{'-'}}) ctx.con.Unbind(key);
+  RestoreConfirm(ctx);
+  return MPAGINA;
+}
+
+// The page text of a page whose drawer is still to come: its run of
+// SOCTEXTO line by line, with no values, and a word on row 23.
+void DrawCaptionsOnly(PrintSession& ps, const MenuEntry& e) {
+  RunContext& ctx = ps.ctx();
+  const size_t lines = ReadTextRun(ctx, e.block).size();
+  PositionBeforeBlock(ps, e.block);
+  for (size_t i = 0; i < lines; ++i) {
+    if (!ps.printing() && ps.MLIN >= kLastBodyRow) {
+      if (F_CORTAR(ps)) return;
+    }
+    F_VISSO(ps, 1, 1, 0);
+  }
+  const std::string note = "PAGINA " + std::string(TrimRight(e.code)) +
+                           ": SOLO LOS TEXTOS, SIN VALORES (PAGINA EN PREPARACION)";
+  if (ps.printing()) {
+    ShowMessage(ctx, note);
+    return;
+  }
+  MessageAndWait(ctx, note);
+}
+
+void DrawPage(PrintSession& ps, std::string_view code) {
+  const MenuEntry* e = EntryOf(code);
+  if (e == nullptr) return;
+  if (code == "10") {
+    VISSO10(ps, "10");
+  } else {
+    DrawCaptionsOnly(ps, *e);
+  }
+  ps.ctx().db.current = Area::kEmpre;
+}
+
+std::string NombreVis(RunContext& ctx) {
+  return "Empresa : " + Str(ctx.g.MNUMERO, 3) + " " + ctx.g.MNOMBRE;
+}
+
+std::string PageMessage(std::string_view code) {
+  return code == "00" ? "TODAS LAS PAGINAS" : "PAGINA " + std::string(code);
+}
+
+void Show(PrintSession& ps, const std::string& code) {
+  RunContext& ctx = ps.ctx();
+  ctx.g.MMENSAJE = PageMessage(code);
+  ClearMessageLine(ctx);
+  ps.MLIN = 0;
+  ctx.con.Clear(3, 1, 3, 78);
+  ShowMessage(ctx, "VISUALIZANDO " + ctx.g.MMENSAJE + "  / [Fin] FINALIZA");
+  ps.MLIN = 2;
+  DrawPage(ps, code);
+}
+
+void Print(PrintSession& ps, const std::string& code, const std::string& menu) {
+  RunContext& ctx = ps.ctx();
+  ctx.g.MMENSAJE = PageMessage(code);
+  ClearMessageLine(ctx);
+  ps.MLIN = 0;
+  ShowMessage(ctx, "IMPRIMIENDO " + ctx.g.MMENSAJE);
+  if (!ps.BeginPrinting()) return;
+  std::vector<std::string> pages;
+  if (code == "00") {
+    for (size_t i = 0; i + 1 < menu.size(); i += 2) pages.push_back(menu.substr(i, 2));
+  } else {
+    pages.push_back(code);
+  }
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0) ps.PageSeparator();
+    ps.Heading(NombreVis(ctx) + "  " + PageMessage(pages[i]));
+    DrawPage(ps, pages[i]);
+  }
+  ps.EndPrinting();
+}
+
+}  // namespace
+
+void VISUASOC(RunContext& ctx) {
+  PrintSession ps(ctx);
+  ps.SetScreenMode();
+  for (;;) {
+    ctx.db.current = Area::kEmpre;
+    const std::string menu = DrawMenu(ps);
+    const std::string choices = menu + (ps.printing() ? "00P " : "P ");
+    const std::string page = AskPage(ps, choices);
+    const std::string_view answer = Trim(page);
+    if (answer == "-") break;
+    if (answer == "+") {
+      ps.printing() ? ps.SetScreenMode() : ps.SetPrinterMode();
+      continue;
+    }
+    if (page == "P ") {
+      ps.SetScreenMode();
+      INTDIREC(ctx);
+      break;
+    }
+    if (ps.printing() && !ps.WaitUntilPrinterReady()) continue;
+    ps.printing() ? Print(ps, page, menu) : Show(ps, page);
+  }
+  ctx.mem.MMEMLASER = "-";
+  ctx.g.MMENSAJE.clear();
 }
 
 }  // namespace talvera

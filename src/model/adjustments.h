@@ -10,6 +10,7 @@
 
 #include "model/amounts.h"
 #include "model/figure.h"
+#include "model/snapshot.h"
 
 namespace talvera {
 
@@ -32,6 +33,13 @@ constexpr int Decrease(int line) { return line + 20; }
 inline constexpr int kTotalIncreases = 38;
 inline constexpr int kTotalDecreases = 39;
 inline constexpr int kClosing = 40;
+
+// The totals of the increases and of the decreases of all the correction
+// screens and the base screen that the tax base page shows: every line the
+// screens enter (values never entered are 0); the "A3" lines, the second
+// increase and the limited decrease of "A6" only when "A3" has a row.
+double TotalOfIncreases(const CompanySnapshot& s);
+double TotalOfDecreases(const CompanySnapshot& s);
 
 }  // namespace adj
 

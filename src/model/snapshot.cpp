@@ -1,5 +1,7 @@
 #include "model/snapshot.h"
 
+#include <utility>
+
 #include "model/balance.h"
 #include "model/profit_loss.h"
 
@@ -70,6 +72,13 @@ std::string CompanySnapshot::Text(std::string_view field) const {
 Date CompanySnapshot::DateField(std::string_view field) const {
   const auto it = dates.find(field);
   return it == dates.end() ? Date() : it->second;
+}
+
+Figure SnapshotFigure(std::function<double(const CompanySnapshot&)> f) {
+  return Figure::Computed([f = std::move(f)](const ValueSource& v) {
+    const auto* s = dynamic_cast<const CompanySnapshot*>(&v);
+    return s != nullptr ? f(*s) : 0.0;
+  });
 }
 
 }  // namespace talvera

@@ -62,6 +62,11 @@ struct CompanySnapshot : public ValueSource {
   Date DateField(std::string_view field) const;
 };
 
+// A figure computed from the whole snapshot (regime globals, presence of
+// sections, texts): `f` over the snapshot the figure is evaluated on; over
+// any other source the figure is 0.
+Figure SnapshotFigure(std::function<double(const CompanySnapshot&)> f);
+
 }  // namespace talvera
 
 #endif  // TALVERA_MODEL_SNAPSHOT_H_

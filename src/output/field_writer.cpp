@@ -12,12 +12,13 @@ namespace {
 
 // The whole number `value` in `width` characters: digits filled with "0",
 // or "N" and width − 1 digits when negative; the last digits when too wide.
-std::string Digits(double value, int width) {
+std::string Digits(double value, int width, bool* fits = nullptr) {
   if (width <= 0) return {};
   const double whole = Round(value, 0);
   const bool negative = whole < 0;
   const std::string digits = FixedDigits(whole, 0);
   const size_t room = static_cast<size_t>(negative ? width - 1 : width);
+  if (fits != nullptr && digits.size() > room) *fits = false;
   std::string out = digits.size() >= room ? digits.substr(digits.size() - room)
                                           : std::string(room - digits.size(), '0') + digits;
   return negative ? "N" + out : out;
@@ -53,12 +54,13 @@ std::string DateField(Date date, DateForm form) {
   return buf;
 }
 
-std::string WriteField(const FilingField& field, const CompanySnapshot& s) {
+std::string WriteField(const FilingField& field, const CompanySnapshot& s, bool* fits) {
   switch (field.type) {
     case FilingField::Type::kAmount:
-      return AmountField(field.number.Evaluate(s));
+      return Digits(field.number.Evaluate(s) * 100, kAmountWidth, fits);
     case FilingField::Type::kNumber:
-      return NumberField(field.number.Evaluate(s), field.width);
+      if (field.width == kAmountWidth) return Digits(field.number.Evaluate(s) * 100, kAmountWidth, fits);
+      return Digits(field.number.Evaluate(s), field.width, fits);
     case FilingField::Type::kText:
       return TextField(field.text ? field.text(s) : std::string(), field.width, field.filter);
     case FilingField::Type::kDate:
@@ -67,9 +69,15 @@ std::string WriteField(const FilingField& field, const CompanySnapshot& s) {
   return {};
 }
 
-std::string WriteFields(const FilingPage& page, const CompanySnapshot& s) {
+std::string WriteFields(const FilingPage& page, const CompanySnapshot& s,
+                        std::vector<size_t>* overflows) {
   std::string out;
-  for (const FilingField& f : page) out += WriteField(f, s);
+  for (const FilingField& f : page) {
+    bool fits = true;
+    const size_t at = out.size();
+    out += WriteField(f, s, &fits);
+    if (!fits && overflows != nullptr) overflows->push_back(at);
+  }
   return out;
 }
 

@@ -27,8 +27,8 @@
 //   });
 //   std::string bytes = WriteFields(kPage, snapshot);
 //
-// A number too wide for its field keeps its last digits (no amount the
-// tables can hold needs more than 17).
+// A number too wide for its field keeps its last digits and is reported to
+// the caller, which refuses to file it.
 #ifndef TALVERA_OUTPUT_FIELD_WRITER_H_
 #define TALVERA_OUTPUT_FIELD_WRITER_H_
 
@@ -75,10 +75,13 @@ struct FilingField {
 using FilingPage = std::vector<FilingField>;
 
 // The field's characters for the snapshot (always exactly its width, but
-// for X without a width).
-std::string WriteField(const FilingField& field, const CompanySnapshot& s);
-// The page's fields one after the other.
-std::string WriteFields(const FilingPage& page, const CompanySnapshot& s);
+// for X without a width).  `*fits` (may be null) becomes false when a
+// number needs more digits than the field has; its last digits are written.
+std::string WriteField(const FilingField& field, const CompanySnapshot& s, bool* fits = nullptr);
+// The page's fields one after the other.  `overflows` (may be null) gets the
+// offset in the page's data of every number that did not fit its field.
+std::string WriteFields(const FilingPage& page, const CompanySnapshot& s,
+                        std::vector<size_t>* overflows = nullptr);
 
 namespace filing {
 

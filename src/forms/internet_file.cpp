@@ -1,0 +1,134 @@
+#include "forms/internet_file.h"
+
+#include <string>
+#include <string_view>
+
+#include "entry/renta.h"
+#include "output/filing_file.h"
+#include "platform/file_system.h"
+#include "platform/number_text.h"
+#include "shell/get_engine.h"
+#include "shell/key_handlers.h"
+#include "shell/prompts.h"
+#include "shell/run_context.h"
+#include "shell/settings_io.h"
+#include "shell/windows.h"
+#include "store/sections.h"
+#include "store/snapshot.h"
+#include "store/store.h"
+
+namespace talvera {
+namespace {
+
+constexpr std::string_view kFolder = "\\AEAT\\200";
+constexpr std::string_view kTitle = " 1.7.P.- PREPARAR FICHERO INTERNET : I. SOCIEDADES ";
+
+// "¿ IMPRIMIR ?  [ ]  [-] Salir "
+constexpr std::string_view kPrintPrompt = "\xA8 IMPRIMIR ?  [ ]  [-] Salir ";
+// "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?" and, at column 53, "[ ] [+] Sí / [-] No"
+constexpr std::string_view kMarkPrompt = "\xA8 MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?";
+constexpr std::string_view kMarkChoices = "[ ] [+] S\xA1 / [-] No";
+constexpr int kMarkCol = 53;
+
+void DrawScreen(RunContext& ctx) {
+  RestoreMenuBackground(ctx);
+  ShowCompanyLine(ctx);
+  F_CENTRA(ctx, 3, 1, 78, kTitle);
+  const std::string number = FixedDigits(ctx.g.MNUMERO, 0);
+  const std::string lines[] = {
+      "Con esta opci\xA2n se prepara el fichero para Internet",  // "opción"
+      "del Impuesto de Sociedades que se guardar\xA0 en la",     // "guardará"
+      "carpeta \\Aeat\\200 del disco origen del programa",
+      "con el nombre : 20016" + std::string(3 - number.size(), '0') + number + ".SOC.",
+      "",
+      "Para todas las entidades sujetas al Impuesto sobre",
+      "Sociedades, es obligatoria la presentaci\xA2n por",  // "presentación"
+      "Internet mediante el fichero generado con la opci\xA2n",
+      "del programa \"P \".",
+  };
+  int row = 6;
+  for (const std::string& line : lines) ctx.con.Say(row++, 10, line);
+}
+
+// "¿ IMPRIMIR ?": a space goes on, "-" (which ends the field at once) does not.
+bool AskPrint(RunContext& ctx) {
+  std::string answer = " ";
+  ctx.con.set_confirm(false);
+  ctx.con.Bind(Key{'-'}, F_SETMENU);
+  ClearMessageLine(ctx);
+  SoundWarning(ctx);
+  ShowMessage(ctx, kPrintPrompt);
+  F_GET(ctx, kMessageRow, 19, FieldRef(answer), "!", {},
+        [&answer](RunContext& c) { return F_MENU(c, answer, " -"); });
+  READ(ctx);
+  ctx.con.Unbind(Key{'-'});
+  RestoreConfirm(ctx);
+  return answer != "-" && ctx.g.MOPCION != "-";
+}
+
+std::string CannotWrite(const std::string& file, const Status& s) {
+  std::string reason = s.detail().empty() ? s.ToString() : s.detail();
+  return "\xAD NO SE PUEDE GRABAR " + file + ": " + reason + " !";
+}
+
+}  // namespace
+
+std::string FilingFileName(int company) {
+  const std::string number = FixedDigits(company, 0);
+  return std::string(kFolder) + "\\20016" + std::string(3 - std::min<size_t>(3, number.size()), '0') +
+         number + ".SOC";
+}
+
+std::string WriteFilingFile(RunContext& ctx) {
+  const std::string name = FilingFileName(ctx.g.MNUMERO);
+  const CompanySnapshot snapshot = LoadCompanySnapshot(ctx, ctx.g.MNUMERO);
+  ctx.db.current = Area::kEmpre;
+  FilingOptions options;
+  options.file_name = name;
+  options.reference = ctx.mem.MMEMREFER == "+";
+  const FilingFileBytes file = F_CREAFICH(snapshot, options);
+  if (!file.overflows.empty()) {
+    const FilingOverflow& o = file.overflows.front();
+    std::string page = o.page;
+    if (page.back() == ' ') page.pop_back();
+    return "\xAD VALOR DEMASIADO GRANDE EN PAGINA " + page + (o.sheet > 1 ? "C" : "") + " POSICION " +
+           std::to_string(o.position) + " ! FICHERO NO GRABADO";
+  }
+  const std::string folder = HostPath(ctx, kFolder);
+  if (const Status s = MakeDirectory(folder); !s.ok()) return CannotWrite(name, s);
+  const std::string host_file = HostPath(ctx, name);
+  if (const Status s = WriteFileAtomically(host_file, file.bytes); !s.ok()) return CannotWrite(name, s);
+  std::string read_back;
+  if (const Status s = ReadFileToString(host_file, &read_back); !s.ok()) {
+    (void)RemoveFile(host_file);
+    return CannotWrite(name, s);
+  }
+  if (const std::string fault = CheckFilingFile(read_back); !fault.empty() || read_back != file.bytes) {
+    (void)RemoveFile(host_file);
+    return "\xAD " + name + " ERRONEO: " + (fault.empty() ? std::string("CONTENIDO") : fault) + " !";
+  }
+  return {};
+}
+
+void INTDIREC(RunContext& ctx) {
+  DrawScreen(ctx);
+  if (AskPrint(ctx)) {
+    ClearMessageLine(ctx);
+    ShowMessage(ctx, "PREPARANDO -> " + FilingFileName(ctx.g.MNUMERO));
+    if (const std::string failure = WriteFilingFile(ctx); !failure.empty()) {
+      SoundWarning(ctx);
+      MessageAndWait(ctx, failure);
+    }
+  }
+  ClearMessageLine(ctx);
+  SoundWarning(ctx);
+  ShowMessage(ctx, kMarkPrompt);
+  const std::string prompt = std::string(kMarkPrompt) +
+                             std::string(static_cast<size_t>(kMarkCol - 4) - kMarkPrompt.size(), ' ') +
+                             std::string(kMarkChoices);
+  const std::string mark = AskOneChar(ctx, prompt, kMarkCol + 1, "+-");
+  SetDeclarationState(ctx, kEstado, mark == "+" ? "+ " : "- ");
+  ctx.db.current = Area::kEmpre;
+}
+
+}  // namespace talvera

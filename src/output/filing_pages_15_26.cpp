@@ -1,0 +1,472 @@
+// Filing pages 15, 16, 6B, 17, 18 and 2B (compensations and deductions),
+// 21 (group), 22 (cooperatives), 23 (restructurings), 24 (attribution to
+// the members of a transparent entity) and 26 (joint taxation).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/adjustments.h"
+#include "model/deductions.h"
+#include "model/profit_loss.h"
+#include "model/special_regimes.h"
+#include "model/text_values.h"
+#include "output/filing_pages.h"
+#include "output/filing_vocabulary.h"
+
+namespace talvera {
+
+using namespace filing;
+
+namespace {
+
+void Add(FilingPage& page, const std::vector<FilingField>& fields) {
+  page.insert(page.end(), fields.begin(), fields.end());
+}
+
+double Val(const CompanySnapshot& s, std::string_view code, int n) { return s.Value({code, 1, n}); }
+
+std::vector<double> Values(const CompanySnapshot& s, std::string_view code, int from, int to) {
+  std::vector<double> out;
+  for (int n = from; n <= to; ++n) out.push_back(Val(s, code, n));
+  return out;
+}
+
+// d, a, r of each item, one after the other.
+std::vector<double> Flat(const std::vector<Applied>& items) {
+  std::vector<double> out;
+  for (const Applied& x : items) out.insert(out.end(), {x.d, x.a, x.r});
+  return out;
+}
+
+void Append(std::vector<double>& out, const Applied& t) { out.insert(out.end(), {t.d, t.a, t.r}); }
+
+// Losses applied against a remaining limit, items that are not positive
+// written as three zeros and left out of the application and the totals;
+// then the totals and the further amount twice.
+std::vector<double> LossBlock(const CompanySnapshot& s, int last, double limit, int further) {
+  const std::vector<double> items = Values(s, "D5", 1, last);
+  std::vector<double> positive;
+  for (const double d : items) {
+    if (d > 0) positive.push_back(d);
+  }
+  const std::vector<Applied> applied = ApplyAgainstRemainingLimit(positive, limit);
+  std::vector<double> out;
+  size_t next = 0;
+  for (const double d : items) {
+    if (d > 0) {
+      Append(out, applied[next++]);
+    } else {
+      out.insert(out.end(), {0, 0, 0});
+    }
+  }
+  Append(out, TotalOf(applied));
+  out.insert(out.end(), {Val(s, "D5", further), Val(s, "D5", further)});
+  return out;
+}
+
+// A block of percentage deductions: items i of `items`, each written as
+// A base, N4 rate × 100, A d, A a, A r (A 0 instead of r when `no_rest`),
+// applied against a remaining limit; then the totals of the bases, d, a
+// (and r), and N7 the total percentage × 10,000.
+void AddRateBlock(FilingPage& page, std::string_view code, std::vector<int> items, int rate_offset,
+                  int deduction_offset, int limit, int total_rate, bool no_rest) {
+  const std::string c(code);
+  const AmountList applied = [c, items, deduction_offset, limit](const CompanySnapshot& s) {
+    std::vector<double> d;
+    for (const int i : items) d.push_back(Val(s, c, i + deduction_offset));
+    const std::vector<Applied> a = ApplyAgainstRemainingLimit(d, Val(s, c, limit));
+    std::vector<double> out = Flat(a);
+    double bases = 0;
+    for (const int i : items) bases = Money(bases + Money(Val(s, c, i)));
+    const Applied t = TotalOf(a);
+    out.insert(out.end(), {bases, t.d, t.a, t.r});
+    return out;
+  };
+  for (size_t k = 0; k < items.size(); ++k) {
+    const int i = items[k];
+    page.push_back(A(V(code, i)));
+    page.push_back(N(4, Figure::Times(V(code, i + rate_offset), 100)));
+    page.push_back(A(ListElement(applied, 3 * k)));
+    page.push_back(A(ListElement(applied, 3 * k + 1)));
+    page.push_back(no_rest ? A(Figure()) : A(ListElement(applied, 3 * k + 2)));
+  }
+  const size_t t = 3 * items.size();
+  page.push_back(A(ListElement(applied, t)));
+  page.push_back(A(ListElement(applied, t + 1)));
+  page.push_back(A(ListElement(applied, t + 2)));
+  page.push_back(no_rest ? A(Figure()) : A(ListElement(applied, t + 3)));
+  page.push_back(N(7, Figure::Times(V(code, total_rate), 10000)));
+}
+
+std::vector<int> Items(int from, int to) {
+  std::vector<int> out;
+  for (int i = from; i <= to; ++i) out.push_back(i);
+  return out;
+}
+
+// x, y and x − y of one line.
+void AddDifferenceLine(FilingPage& page, std::string_view code, int x, int y) {
+  page.push_back(A(V(code, x)));
+  page.push_back(A(V(code, y)));
+  page.push_back(A(V(code, x) - V(code, y)));
+}
+
+}  // namespace
+
+FilingPage IMPSO15(const FilingOptions&, int) {
+  FilingPage page;
+  // 13: the losses of earlier periods against the compensation applied;
+  // a cooperative's "D5" holds negative quotas, filed on page 22 instead.
+  Add(page, AmountBlock(65, [](const CompanySnapshot& s) {
+        if (s.declaration.M_REGTRIBU == "4") return std::vector<double>();
+        return LossBlock(s, 20, Val(s, "A6", a6::kLossCompensated), d5::kFurther);
+      }));
+  AddRateBlock(page, "D7", Items(1, 7), 22, 11, d7::kGroupAApplied, d7::kGroupAPercentage, false);  // 1118
+  AddRateBlock(page, "D7", {41, 42}, 10, 5, d7::kGroupBApplied, d7::kGroupBPercentage, false);     // 1697
+  Add(page, AmountBlock(6, [](const CompanySnapshot& s) {                                           // 1916
+        const double d = Val(s, "D7", d7::kGroupC);
+        const double a = std::min(d, Val(s, "D7", d7::kGroupCApplied));
+        const double r = Money(d - a);
+        return std::vector<double>{d, a, r, d, a, r};
+      }));
+  AddRateBlock(page, "D8", Items(1, 10), 26, 14, d8::kAppliedLines1To10, d8::kPercentage, true);  // 2018
+  return page;
+}
+
+FilingPage IMPSO16(const FilingOptions&, int) {
+  FilingPage page;
+  AddRateBlock(page, "D8", {11, 12}, 26, 14, d8::kAppliedLines11To12, d8::kPercentage, false);  // 13
+  Add(page, AmountBlock(9, [](const CompanySnapshot& s) {                                       // 232
+        const std::vector<Applied> a =
+            ApplyAgainstRemainingLimit(Values(s, "D8", 13, 14), Val(s, "D8", d8::kAppliedLines13To14));
+        std::vector<double> out = Flat(a);
+        Append(out, TotalOf(a));
+        return out;
+      }));
+  Add(page, ZeroAmounts(6));                                                                    // 385
+  for (int j = 14; j <= 27; ++j) AddDifferenceLine(page, "D3", j, d3::Applied(j));
+  page.push_back(A(SumV("D3", 14, 27)));
+  page.push_back(A(SumV("D3", 44, 57)));
+  page.push_back(A(SumV("D3", 14, 27) - SumV("D3", 44, 57)));
+  // 1252: the first family spread by its applied total; line 2 shows no
+  // remainder.
+  Add(page, AmountBlock(23, [](const CompanySnapshot& s) {
+        double p = 0;
+        std::vector<Applied> a = ApplyCumulatively(Values(s, "D1", 2, 8),
+                                                   Val(s, "D1", d1::kAppliedFirstFamily), &p);
+        a[0].r = 0;
+        std::vector<double> out = {a[0].d, a[0].a};
+        for (size_t k = 1; k < a.size(); ++k) Append(out, a[k]);
+        Append(out, TotalOf(a));
+        return out;
+      }));
+  return page;
+}
+
+FilingPage IMPSO6B(const FilingOptions&, int) {
+  return Fields({AmountBlock(86, [](const CompanySnapshot& s) {
+    std::vector<double> out;
+    for (int i = 1; i <= 6; ++i) {
+      const double x = Val(s, "D4", i), y = Val(s, "D4", d4::Applied(i));
+      out.insert(out.end(), {x, y, Money(x - y)});
+    }
+    out.insert(out.end(), 14, 0.0);  // 19-32
+    double p = 0;
+    const std::vector<Applied> group =
+        ApplyCumulatively(Values(s, "D4", 8, 22), Val(s, "D4", d4::kAppliedGroup), &p);
+    for (size_t k = 0; k < group.size(); ++k) {
+      if (k + 8 == 21) out.insert(out.end(), 3, 0.0);
+      Append(out, group[k]);
+    }
+    const double x = Val(s, "D4", 7), y = Val(s, "D4", d4::Applied(7));
+    out.insert(out.end(), {x, y, Money(x - y)});  // 81-83
+    Applied t;
+    for (size_t k = 0; k < out.size(); k += 3) {
+      t.d = Money(t.d + Money(out[k]));
+      t.a = Money(t.a + Money(out[k + 1]));
+      t.r = Money(t.r + Money(out[k + 2]));
+    }
+    Append(out, t);  // 84-86
+    return out;
+  })});
+}
+
+namespace {
+
+// The second deduction family as one cumulative application: "D1" items
+// 9-32 against the applied total D1:35, then "D2" items 1-51 against the
+// applied total D2:62, continuing the count.  The first item shows no
+// remainder: what it cannot apply is not carried forward.
+struct SecondFamily {
+  std::vector<Applied> d1;  // items 9-32
+  std::vector<Applied> d2;  // items 1-51
+};
+
+SecondFamily ApplySecondFamily(const CompanySnapshot& s) {
+  double p = 0;
+  SecondFamily f;
+  f.d1 = ApplyCumulatively(Values(s, "D1", 9, 32), Val(s, "D1", d1::kAppliedSecondFamily), &p);
+  f.d1[0].r = 0;
+  f.d2 = ApplyCumulatively(Values(s, "D2", 1, 51), Val(s, "D2", d2::kAppliedSecondFamily), &p);
+  return f;
+}
+
+}  // namespace
+
+FilingPage IMPSO17(const FilingOptions&, int) {
+  return Fields({AmountBlock(185, [](const CompanySnapshot& s) {
+    const SecondFamily f = ApplySecondFamily(s);
+    std::vector<double> out = {f.d1[0].d, f.d1[0].a};
+    for (size_t k = 1; k < f.d1.size(); ++k) Append(out, f.d1[k]);
+    for (size_t k = 0; k < 38; ++k) Append(out, f.d2[k]);
+    return out;
+  })});
+}
+
+FilingPage IMPSO18(const FilingOptions&, int) {
+  FilingPage page = Fields({AmountBlock(45, [](const CompanySnapshot& s) {
+    const SecondFamily f = ApplySecondFamily(s);
+    std::vector<double> out;
+    for (size_t k = 38; k < 51; ++k) Append(out, f.d2[k]);                           // 1-39
+    Append(out, TotalOf({f.d2.begin() + 11, f.d2.begin() + 50}));                     // 40-42: items 12-50
+    std::vector<Applied> all = f.d1;
+    all.insert(all.end(), f.d2.begin(), f.d2.end());
+    Append(out, TotalOf(all));                                                        // 43-45
+    return out;
+  })});
+  // 46-81: the third family spread by its applied amount, each item beside
+  // its amount before the reduction.
+  Add(page, AmountBlock(36, [](const CompanySnapshot& s) {
+        double p = 0;
+        const std::vector<Applied> a =
+            ApplyCumulatively(Values(s, "D2", 63, 70), Val(s, "L4", 16), &p);
+        std::vector<double> out;
+        for (size_t k = 0; k < a.size(); ++k) {
+          out.push_back(Val(s, "D2", 54 + static_cast<int>(k)));
+          Append(out, a[k]);
+        }
+        double before = 0;
+        for (int n = 54; n <= 61; ++n) before = Money(before + Money(Val(s, "D2", n)));
+        out.push_back(before);
+        Append(out, TotalOf(a));
+        return out;
+      }));
+  page.push_back(A(V("D3", 1)));  // 82
+  page.push_back(A(V("D3", d3::Applied(1))));
+  for (int j = 2; j <= 12; ++j) AddDifferenceLine(page, "D3", j, d3::Applied(j));  // 84-116
+  page.push_back(A(SumV("D3", 1, 12)));
+  page.push_back(A(SumV("D3", 31, 42)));
+  page.push_back(A(SumV("D3", 2, 12) - SumV("D3", 32, 42)));
+  page.push_back(A(V("D3", d3::kFurther)));  // 120
+  Add(page, ZeroAmounts(32));                // 121-152
+  return page;
+}
+
+FilingPage IMPSO2B(const FilingOptions&, int) {
+  const Figure a3 = a6::Value(3), a4 = a6::Value(4), a29 = a6::Value(29), a30 = a6::Value(30);
+  return Fields({A(a3), A(a4), A(Figure::Positive(a3 - a4)), ZeroAmounts(3), A(a29), A(a30),
+                 A(Figure::Positive(a29 - a30)), A(a3 + a29), A(a4 + a30),
+                 A(Figure::SumOf({Figure::Positive(a3 - a4), Figure::Positive(a29 - a30)})),
+                 A(Figure::Element(pe::kDistribution2016, 4)), ZeroText(494)});
+}
+
+// ---- Page 21: group data ----------------------------------------------------
+
+namespace {
+
+bool WithGroup(const CompanySnapshot& s) {
+  return s.declaration.M_REGGRUPO == "+" && s.Present("GR");
+}
+
+// Piece p (1-14) of the group's identifiers: 7 per row, 9 characters each.
+FilingField Piece(int p) {
+  return X(9, [p](const CompanySnapshot& s) {
+    const int row = p <= 7 ? 1 : 2;
+    return WithGroup(s) ? s.Chars("GR", row, 9 * ((p - 1) % 7) + 1, 9) : std::string();
+  });
+}
+
+Figure GroupNumber(int row, int from, int length) {
+  return Snap([row, from, length](const CompanySnapshot& s) {
+    return WithGroup(s) ? NumberInText(s.Chars("GR", row, from, length)) : 0.0;
+  });
+}
+
+}  // namespace
+
+FilingPage IMPSO21(const FilingOptions&, int) {
+  FilingPage page = {A(Snap([](const CompanySnapshot& s) {  // 13
+    return WithGroup(s) ? Money(NumberInText(s.Chars("GR", 1, 67, 13))) : 0.0;
+  }))};
+  for (int p = 1; p <= 9; ++p) page.push_back(Piece(p));  // 30
+  page.push_back(A(Snap([](const CompanySnapshot& s) {    // 111
+    return WithGroup(s) ? Money(NumberInText(s.Chars("GR", 2, 67, 13))) : 0.0;
+  })));
+  page.push_back(N(3, GroupNumber(2, 64, 3)));              // 128
+  for (int p = 10; p <= 14; ++p) page.push_back(Piece(p));  // 131
+  Add(page, Fields({ZeroAmounts(1), ZeroText(72)}));       // 176, 193
+  return page;
+}
+
+// ---- Page 22: cooperatives --------------------------------------------------
+
+FilingPage IMPSO22(const FilingOptions&, int) {
+  FilingPage page;
+  for (int i = 15; i <= 19; ++i) {  // 13
+    page.push_back(A(V("D6", i)));
+    page.push_back(A(V("D6", i + 5)));
+    page.push_back(A(V("D6", i + 10)));
+    if (i > 15) page.push_back(A(V("D6", i) - V("D6", i + 5) - V("D6", i + 10)));
+  }
+  page.push_back(A(V("D6", 30)));
+  page.push_back(A(V("D6", 31)));
+  page.push_back(Spaces(55));  // 370
+  for (int k = 0; k < 3; ++k) Add(page, Fields({Spaces(59), ZeroAmounts(1)}));
+  const Condition cooperative = Regime('4');
+  const auto co = [&cooperative](int n) { return A(When(cooperative, V("CO", n))); };
+  for (int i = 1; i <= 3; ++i) {  // 653
+    page.push_back(co(i));
+    page.push_back(co(i + 4));
+  }
+  page.push_back(co(28));
+  page.push_back(co(29));
+  page.push_back(co(8));
+  for (int i = 9; i <= 14; ++i) {
+    page.push_back(co(i));
+    if (i != 13) page.push_back(co(i + 6));
+  }
+  page.push_back(co(21));
+  page.push_back(co(22));
+  Add(page, AmountBlock(56, [](const CompanySnapshot& s) {  // 1027
+        if (s.declaration.M_REGTRIBU != "4" || !s.Present("D5")) return std::vector<double>();
+        return LossBlock(s, 17, Val(s, "L1", 12), d5::kCooperativeFurther);
+      }));
+  return page;
+}
+
+// ---- Page 23: restructurings ------------------------------------------------
+
+namespace {
+
+bool WithRestructuring(const CompanySnapshot& s) {
+  return s.declaration.M_REGFUSIO == "+" && s.Present("FU");
+}
+
+FilingField FuText(int width, int row, int from, int length) {
+  return X(width, [row, from, length](const CompanySnapshot& s) {
+    return WithRestructuring(s) ? s.Chars("FU", row, from, length) : std::string();
+  });
+}
+
+Figure FuAmount(int row, int from) {
+  return Snap([row, from](const CompanySnapshot& s) {
+    return WithRestructuring(s) ? Money(NumberInText(s.Chars("FU", row, from, 12))) : 0.0;
+  });
+}
+
+}  // namespace
+
+FilingPage IMPSO23(const FilingOptions&, int) {
+  FilingPage page = {
+      FuText(1, 1, 1, 1), FuText(9, 1, 2, 9), FuText(40, 1, 11, 45), FuText(9, 2, 2, 9),
+      FuText(40, 2, 11, 45),
+      N(8, Snap([](const CompanySnapshot& s) {
+        const Date d = WithRestructuring(s) ? DateInText(s.Chars("FU", 1, 56, 8)) : Date();
+        return d.blank() ? 0.0 : d.year() * 10000.0 + d.month() * 100 + d.day();
+      })),
+      A(FuAmount(1, 64)), A(FuAmount(2, 56)), A(FuAmount(2, 68)),
+  };
+  for (int k = 0; k < 4; ++k) Add(page, Fields({Spaces(99), ZeroText(8), ZeroAmounts(3)}));
+  return page;
+}
+
+// ---- Page 24: attribution to the members ------------------------------------
+
+namespace {
+
+constexpr int kMemberSlots = 11;
+
+// The base shared out among the members: the tax base, 0 when negative
+// unless the entity is of type 3 or 4.
+double SharedBase(const CompanySnapshot& s) {
+  const double b = Val(s, "A6", a6::kBase);
+  const std::string& type = s.declaration.M_TIPOTRAN;
+  return b < 0 && type != "3" && type != "4" ? 0.0 : b;
+}
+
+double MemberPercentage(std::string_view row) { return Round(NumberInText(Part(row, 52, 8)), 4); }
+
+std::vector<FilingField> MemberSlot(size_t n) {
+  const auto row = [n](const CompanySnapshot& s) {
+    const std::vector<std::string> e = Entries(s, "T1");
+    return n <= e.size() ? e[n - 1] : std::string();
+  };
+  return {
+      X(9, [row](const CompanySnapshot& s) { return IdNumber(Part(row(s), 1, 10)); }),
+      Flag([row](const CompanySnapshot& s) { return Part(row(s), 62, 1) == "X"; }),
+      X(1, [row](const CompanySnapshot& s) { return Part(row(s), 60, 1); }),
+      X(1, [row](const CompanySnapshot& s) {
+        return s.declaration.M_TIPOTRAN == "4" ? Part(row(s), 61, 1) : std::string();
+      }),
+      X(34, [row](const CompanySnapshot& s) { return Part(row(s), 11, 29); }),
+      X(2, [row](const CompanySnapshot& s) { return Part(row(s), 40, 2); }),
+      A(Snap([row](const CompanySnapshot& s) {
+        return Money(SharedBase(s) * MemberPercentage(row(s)) / 100);
+      })),
+      N(7, Snap([row](const CompanySnapshot& s) { return MemberPercentage(row(s)) * 10000; })),
+  };
+}
+
+}  // namespace
+
+FilingPage IMPSO24(const FilingOptions&, int sheet) {
+  const Condition shared = [](const CompanySnapshot& s) {
+    return SharedBase(s) > 0 && s.declaration.M_TIPOTRAN != "4";
+  };
+  FilingPage page = {N(7, Snap([](const CompanySnapshot& s) {  // 13
+    return s.declaration.M_TIPOTRAN == "4" ? 0.0 : s.declaration.M_RESITRAN * 10000;
+  }))};
+  Add(page, Fields({A(V("A1", 1)), ZeroAmounts(1), A(a6::Value(3) - a6::Value(4)),  // 20
+                    A(a6::Value(a6::kBase) - a6::Value(a6::kLevellingAdditionApplied) +
+                      a6::Value(a6::kLevellingReductionApplied)),
+                    A(a6::Value(a6::kBase))}));
+  for (int i = 5; i <= 8; ++i) {  // 105
+    page.push_back(A(When(shared, V("T2", i + 8))));
+    page.push_back(N(5, When(shared, Figure::Times(V("T2", i), 100))));
+  }
+  page.push_back(A(When(shared, SumV("L2", 3, 9))));
+  page.push_back(A(When(shared, V("L4", 7))));
+  page.push_back(A(Figure()));
+  Add(page, Fields({A(V("L5", 2) + V("L5", 21)), A(V("T2", 17)), A(V("T2", 18))}));  // 244
+  const size_t k = static_cast<size_t>(sheet);
+  for (size_t j = 1; j <= kMemberSlots; ++j) Add(page, MemberSlot(kMemberSlots * (k - 1) + j));  // 295
+  for (int j = 0; j < kMemberSlots; ++j) Add(page, Fields({Spaces(22), ZeroText(68)}));  // 1087
+  return page;
+}
+
+int Page24Sheets(const CompanySnapshot& s) {
+  const size_t n = Entries(s, "T1").size();
+  return n == 0 ? 1 : static_cast<int>((n + kMemberSlots - 1) / kMemberSlots);
+}
+
+// ---- Page 26: joint taxation ------------------------------------------------
+
+FilingPage IMPSO26(const FilingOptions&, int) {
+  FilingPage page;
+  for (const int n : {1, 2, 4, 5, 6, 7, 8}) page.push_back(A(V("TR", n)));
+  for (int n = 9; n <= 13; ++n) page.push_back(N(5, V("TR", n)));
+  Add(page, AmountBlock(50, [](const CompanySnapshot& s) {
+        JointTable g;
+        F_GRUPO11(s, g);
+        std::vector<double> out;
+        for (const int r : {1, 2, 3, 4, 7, 9, 10, 11, 12}) {
+          if (r == 10) out.insert(out.end(), 5, 0.0);
+          for (int k = 1; k <= 4; ++k) out.push_back(g[JointCell(k, r)]);
+          out.push_back(g[JointTotal(r)]);
+        }
+        return out;
+      }));
+  return page;
+}
+
+}  // namespace talvera
