@@ -66,9 +66,19 @@ bool AskPrint(RunContext& ctx) {
   return answer != "-" && ctx.g.MOPCION != "-";
 }
 
+// The system's reason a file operation failed ("Permission denied"): the
+// last part of the status text, after its kind and the file it names.
+std::string Reason(const Status& s) {
+  const std::string text = s.ToString();
+  const std::string head = text.substr(0, text.find(':') + 2) + s.context();
+  if (text.size() > head.size() + 2 && text.compare(0, head.size(), head) == 0) {
+    return text.substr(head.size() + 2);
+  }
+  return text;
+}
+
 std::string CannotWrite(const std::string& file, const Status& s) {
-  std::string reason = s.detail().empty() ? s.ToString() : s.detail();
-  return "\xAD NO SE PUEDE GRABAR " + file + ": " + reason + " !";
+  return "\xAD NO SE PUEDE GRABAR " + file + ": " + Reason(s) + " !";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct FilingPageWriter {
 
 // The page codes in the order of the file, two characters each (MMENUCONT).
 inline constexpr std::string_view kFilingPageOrder =
-    "1 2 3 4 5 6 7 8 1011121314151606B1718192B2122232426D ";
+    "1 2 3 4 5 6 7 8 10111213141516" "6B" "171819" "2B" "2122232426D ";
 
 // The writer of a page code, or null.
 const FilingPageWriter* FindFilingPage(std::string_view code);

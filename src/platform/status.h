@@ -45,8 +45,6 @@ class [[nodiscard]] Status {
 
   // The context (usually a file name) the failure is about.
   const std::string& context() const { return context_; }
-  // The system's reason ("Permission denied"), "" when none was given.
-  const std::string& detail() const { return detail_; }
   // "Corruption: SOCDATOS.DBF: record count disagrees with file size".
   std::string ToString() const;
 

@@ -126,18 +126,16 @@ TEST_F(DeclarationMenuTest, AFinishedDeclarationOpensTheForms) {
     c.estado = estado;
     AddCompanies(inst, {c});
     UseInstallation(d, inst);
-    // The form viewer is not part of this version: it says so and waits
-    // for a key.
-    std::string viewer;
+    std::string viewer_prompt;
     d.Type("x14{Enter}8");
-    d.keys().Call([&] { viewer = d.Row(23); });
-    d.Type("x");
+    d.keys().Call([&] { viewer_prompt = d.Text(23, 4, 10); });
+    d.Type("-");  // leaves the viewer
     ASSERT_EQ(d.Run([](RunContext& ctx) {
-                      StartUp(ctx);
-                      MainMenu(ctx);
-                    }),
+      StartUp(ctx);
+      MainMenu(ctx);
+    }),
               Outcome::kKeysRanOut);
-    EXPECT_NE(viewer.find("VISUALIZACION DE IMPRESOS"), std::string::npos) << viewer;
+    EXPECT_EQ(viewer_prompt, "¿ PAGINA ?") << estado;
     EXPECT_EQ(d.Text(23, 4, 10), "¿ OPCION ?") << estado << d.Dump();
     EXPECT_EQ(d.Row(23).find("INACABADO"), std::string::npos);
   }
@@ -181,9 +179,14 @@ TEST_F(DeclarationMenuTest, TheStatesAreReadAtTheMomentOfTheChoice) {
   });
   std::string shown;
   d_.Type("8");
-  d_.keys().Call([&] { shown = d_.Row(23); });
-  d_.Type("x");
+  std::string viewer_prompt;
+  d_.keys().Call([&] {
+    shown = d_.Row(23);
+    viewer_prompt = d_.Text(23, 4, 10);
+  });
+  d_.Type("-");  // leaves the viewer
   ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(viewer_prompt, "¿ PAGINA ?");
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
   EXPECT_EQ(shown.find("INACABADO"), std::string::npos) << shown;
 }

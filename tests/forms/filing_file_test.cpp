@@ -260,7 +260,9 @@ TEST_F(FilingFileTest, AGeneralRegimeCompanyWithSevenAdministratorsIsFiledByteFo
   }
 
   const std::vector<FileRecord> records = SplitFilingFile(bytes);
-  ASSERT_EQ(records.size(), pages.size()) << "pages 1, 2 (two sheets), 3-8, 10-14, 19 and D";
+  std::string tags;
+  for (const FileRecord& r : records) tags += r.tag + (r.bytes[11] == 'C' ? "C " : " ");
+  ASSERT_EQ(records.size(), pages.size()) << "pages 1, 2 (two sheets), 3-8, 10-14, 19 and D: " << tags;
   for (size_t i = 0; i < pages.size(); ++i) {
     const std::string& code = pages[i].first;
     const std::string tag = code == "02C" ? "020" : code == "DID" ? "DID" : code + "0";

@@ -58,7 +58,17 @@ void AddCompany(RunContext& ctx, int number, std::string_view name,
                 const std::map<std::string, std::string>& fields) {
   DbfTable& t = ctx.db.EMPRE;
   Check(t.AddRec(0, {{"NUMERO", number}, {"NOMBRE", std::string(name)}}), "adding a company");
-  for (const auto& [field, value] : fields) Check(t.SetField(field, value), "setting " + field);
+  for (const auto& [field, value] : fields) {
+    const int n = t.FieldNumber(field);
+    if (n > 0 && t.field(n).type == 'D' && value.size() == 8) {
+      // A date field given as "yyyymmdd".
+      const Date date = Date::FromYmd(std::stoi(value.substr(0, 4)), std::stoi(value.substr(4, 2)),
+                                      std::stoi(value.substr(6, 2)));
+      Check(t.SetField(field, date), "setting " + field);
+    } else {
+      Check(t.SetField(field, value), "setting " + field);
+    }
+  }
   Check(t.UnlockAll(), "adding a company");
 }
 
