@@ -3,9 +3,11 @@
 #include <string>
 
 #include "platform/dos_path.h"
+#include "platform/file_set.h"
 #include "platform/file_system.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
+#include "store/installation_journal.h"
 #include "store/table_structures.h"
 
 namespace talvera {
@@ -42,6 +44,10 @@ DbfTable& Store::table(Area area) {
 
 Status OpenInstallationTable(RunContext& ctx, Area area) {
   const TableDefinition& def = DefinitionOf(area);
+  // Files left half replaced by a workstation that died are put back first.
+  const std::string& install_dir = ctx.paths.install_dir;
+  Status undone = UndoUnfinishedReplacement(install_dir + "/" + kReplacementJournal);
+  if (!undone.ok()) return undone;
   bool exists = false;
   const std::string path = InstallFile(ctx, def.file, &exists);
   if (!exists && !def.template_file.empty()) {

@@ -10,6 +10,7 @@
 
 #include "model/year_transfer.h"
 #include "platform/dbf_table.h"
+#include "platform/file_set.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
 #include "shell/failure.h"
@@ -17,6 +18,7 @@
 #include "shell/settings_file.h"
 #include "shell/settings_io.h"
 #include "shell/startup.h"
+#include "store/installation_journal.h"
 #include "store/locks.h"
 #include "store/sections.h"
 #include "store/store.h"
@@ -77,14 +79,11 @@ struct CarriedFigure {
 };
 
 // One file the transfer writes: its new content under `temp` takes the
-// place `target` (the original, when there is one, is kept as `backup`
-// until every file is in).
+// place of `target`, all files together (platform/file_set.h).
 struct Output {
   std::string name;  // as the program names it: "SOCDATOS.DBF"
   std::string temp;
   std::string target;
-  std::string backup;
-  bool placed = false;
 };
 
 class Transfer {
@@ -121,7 +120,6 @@ class Transfer {
   Status WriteTable(const TableDefinition& def, const std::string& temp_ndx,
                     const std::function<Status(DbfTable&)>& fill, DbfTable* table);
   Status Commit();
-  void RollBack();
   void RemoveTemporaries();
   void Reopen(bool done);
 
@@ -420,41 +418,21 @@ Status Transfer::Build() {
 }
 
 Status Transfer::Commit() {
-  for (Output& out : outputs_) {
-    Status s = Step("rename " + out.name);
-    if (s.ok() && FileExists(out.target)) {
-      out.backup = TemporaryNameFor(out.target);
-      s = RenameFile(out.target, out.backup);
-      if (!s.ok()) out.backup.clear();
-    }
-    if (s.ok()) s = RenameFile(out.temp, out.target);
-    if (s.ok()) out.placed = true;
-    if (!s.ok()) return About(s, out.name);
-  }
-  // Every file is in: the originals go.
-  for (Output& out : outputs_) {
-    if (!out.backup.empty()) (void)RemoveFile(out.backup);
-    out.backup.clear();
-  }
-  (void)SyncParentDirectory(outputs_.front().target);
-  return Status::Ok();
-}
-
-void Transfer::RollBack() {
-  for (auto it = outputs_.rbegin(); it != outputs_.rend(); ++it) {
-    Output& out = *it;
-    if (out.placed) {
-      (void)RenameFile(out.target, out.temp);
-      out.placed = false;
-    }
-    if (!out.backup.empty()) (void)RenameFile(out.backup, out.target);
-  }
-  (void)SyncParentDirectory(ctx_.paths.install_dir + "/.");
+  std::vector<FileReplacement> files;
+  for (const Output& out : outputs_) files.push_back({out.temp, out.target});
+  size_t at = outputs_.size();
+  const Status s = ReplaceFilesTogether(
+      HostPath(ctx_, kReplacementJournal), files, [&](size_t i) {
+        at = i;
+        return Step("rename " + outputs_[i].name);
+      });
+  if (s.ok() || at >= outputs_.size()) return s;
+  return About(s, outputs_[at].name);
 }
 
 void Transfer::RemoveTemporaries() {
   for (const Output& out : outputs_) {
-    if (!out.placed) (void)RemoveFile(out.temp);
+    if (FileExists(out.temp)) (void)RemoveFile(out.temp);
   }
 }
 
@@ -494,10 +472,7 @@ TransferResult Transfer::Run() {
     return {TransferOutcome::kFailed, s};
   }
   s = Build();
-  if (s.ok()) {
-    s = Commit();
-    if (!s.ok()) RollBack();
-  }
+  if (s.ok()) s = Commit();
   RemoveTemporaries();
   Reopen(s.ok());
   if (!s.ok()) return {TransferOutcome::kFailed, s};

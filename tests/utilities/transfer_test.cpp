@@ -560,5 +560,36 @@ TEST_F(TransferTest, ATransferKilledInTheMiddleShouldLeaveThisYearAsItWas) {
   EXPECT_TRUE(LocateCompany(w_->ctx(), 3));
 }
 
+// Killed while the new files are being renamed into place: some are the new
+// year's, some still this year's.  The next start of the program puts this
+// year's back, whole, before it opens the tables.
+TEST_F(TransferTest, ATransferKilledWhileRenamingShouldBeUndoneByTheNextStart) {
+  for (const char* step : {"rename SOCEMPRE.DBF", "rename SOCCARAC.DBF", "rename SOCDATOS.DBF"}) {
+    SCOPED_TRACE(step);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Workstation w(inst_);
+      (void)TransferFromPreviousYear(w.ctx(), "TALV15", [&](std::string_view at) {
+        if (at == step) ::raise(SIGKILL);
+        return Status::Ok();
+      });
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_NE(Snapshot(inst_), before_) << "left half replaced";
+    Driver d;
+    UseInstallation(d, inst_);
+    d.Type("x");
+    ASSERT_EQ(d.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned) << d.Dump();
+    EXPECT_TRUE(LocateCompany(d.ctx(), 5));
+    EXPECT_FALSE(LocateCompany(d.ctx(), 3));
+    (void)CloseTables(d.ctx());
+    ExpectUnchanged();
+    EXPECT_EQ(Listing(inst_), files_before_) << "nothing left beside";
+  }
+}
+
 }  // namespace
 }  // namespace talvera::testing
