@@ -38,6 +38,17 @@ class ExpectedData {
     data_ += a;
     return *this;
   }
+  // An amount given in cents, written as the file writes amounts
+  // ("N" and 16 digits when negative).
+  ExpectedData& Cents(long long c) {
+    const std::string digits = std::to_string(c < 0 ? -c : c);
+    const size_t width = c < 0 ? 16 : 17;
+    assert(digits.size() <= width);
+    if (c < 0) data_ += 'N';
+    data_.append(width - digits.size(), '0');
+    data_ += digits;
+    return *this;
+  }
   // `n` zero amounts.
   ExpectedData& Zeros(int n) {
     data_.append(static_cast<size_t>(17 * n), '0');

@@ -1,0 +1,256 @@
+// The form viewer from the declaration menu (option 8): its page menu, the
+// printing of pages through the Windows print file and the outside program,
+// and "P ": the filing file written on disk, the two answers of its screen
+// and the state they leave, the folder created when missing, a file that
+// cannot be written named on row 23 with nothing left behind.
+#include "forms/internet_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/form_viewer.h"
+#include "platform/file_system.h"
+#include "shell/main_menu.h"
+#include "shell/run_context.h"
+#include "shell/startup.h"
+#include "support/company_rows.h"
+#include "support/driver.h"
+#include "support/filing_golden.h"
+#include "support/installation.h"
+#include "support/print_stand_ins.h"
+
+namespace talvera::testing {
+namespace {
+
+constexpr char kPrintQuestion[] = "¿ IMPRIMIR ?  [ ]  [-] Salir";
+constexpr char kMarkQuestion[] = "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ? [ ] [+] Sí / [-] No";
+
+class InternetFileTest : public ::testing::Test {
+ protected:
+  // Company 4, finished (`estado`), started on a workstation, with a result
+  // to pay of 1500.25 and, when `cooperative`, the cooperative regime.
+  void SetUpCompany(const std::string& estado, bool cooperative = false) {
+    TestCompany c{4, "DELTA SA"};
+    c.estado = estado;
+    AddCompanies(inst_, {c});
+    UseInstallation(d_, inst_);
+    d_.Type("x");
+    ASSERT_EQ(d_.Run([](RunContext& ctx) { StartUp(ctx); }), Outcome::kReturned);
+    AddDatosRow(d_.ctx(), 4, "L5", {{19, 1500.25}});
+    if (cooperative) AddCaracRow(d_.ctx(), 4, "I3", "4" + std::string(76, ' '));
+  }
+
+  std::string Folder() const { return inst_.drive_dir() + "/AEAT/200"; }
+  std::string File() const { return Folder() + "/20016004.SOC"; }
+  std::string Estado() const { return CompanyField(inst_, 4, "ESTADO"); }
+
+  // Main menu "1", company 4, option 8, then the keys queued in the driver.
+  Outcome Run() {
+    return d_.Run([](RunContext& c) { MainMenu(c); });
+  }
+  void Open() { d_.Type("14{Enter}8"); }
+
+  std::string MessageLine() const {
+    std::string line = d_.Text(23, 4, 75);
+    return line.erase(line.find_last_not_of(' ') + 1);
+  }
+
+  bool AtDeclarationMenu() const {
+    return d_.Text(5, 17, 27) == "[1] Datos de Identificación" && d_.Text(23, 4, 10) == "¿ OPCION ?";
+  }
+
+  Installation inst_;
+  Driver d_;
+};
+
+TEST_F(InternetFileTest, ShouldWriteTheFileInANewFolderAndMarkTheDeclarationPrinted) {
+  SetUpCompany("- ");
+  std::filesystem::remove_all(inst_.drive_dir() + "/AEAT");
+  std::string print_question, mark_question, screen;
+  Open();
+  d_.Type("P ");
+  d_.keys().Call([&] { print_question = MessageLine(); });
+  d_.Type(" ");
+  d_.keys().Call([&] {
+    mark_question = MessageLine();
+    screen = d_.Dump();
+  });
+  d_.Type("+");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  EXPECT_EQ(print_question, kPrintQuestion);
+  EXPECT_EQ(mark_question, kMarkQuestion);
+  EXPECT_NE(screen.find(" 1.7.P.- PREPARAR FICHERO INTERNET : I. SOCIEDADES "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("con el nombre : 20016004.SOC."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Empresa    :   4 DELTA SA"), std::string::npos) << screen;
+
+  std::string bytes;
+  ASSERT_TRUE(ReadFileToString(File(), &bytes).ok());
+  EXPECT_EQ(bytes.substr(0, 22), "<T200020160A0000><AUX>");
+  EXPECT_EQ(bytes.substr(bytes.size() - 20), "</T200020160A0000>\r\n");
+  const std::vector<FileRecord> records = SplitFilingFile(bytes);
+  std::string tags;
+  for (const FileRecord& r : records) tags += r.tag + " ";
+  EXPECT_EQ(tags, "010 020 030 040 050 060 070 080 100 110 120 130 140 190 DID ");
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back().bytes.substr(115, 17), "00000000000150025") << "the result to pay";
+  EXPECT_EQ(std::filesystem::directory_iterator(Folder())->path().filename(), "20016004.SOC")
+      << "nothing else is left in the folder";
+  EXPECT_EQ(Estado(), "+ ");
+  EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
+}
+
+TEST_F(InternetFileTest, ShouldLeaveTheDeclarationPendingOnMinus) {
+  SetUpCompany("+ ");
+  Open();
+  d_.Type("P  -");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  EXPECT_TRUE(FileExists(File()));
+  EXPECT_EQ(Estado(), "- ");
+  EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
+}
+
+TEST_F(InternetFileTest, ShouldWriteNothingOnMinusAtThePrintQuestionButStillAskToMark) {
+  SetUpCompany("- ");
+  std::string mark_question;
+  Open();
+  d_.Type("P -");
+  d_.keys().Call([&] { mark_question = MessageLine(); });
+  d_.Type("+");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  EXPECT_EQ(mark_question, kMarkQuestion);
+  EXPECT_FALSE(FileExists(File()));
+  EXPECT_EQ(Estado(), "+ ");
+}
+
+TEST_F(InternetFileTest, ShouldReplaceAnExistingFileWhole) {
+  SetUpCompany("- ");
+  std::filesystem::create_directories(Folder());
+  std::ofstream(File()) << std::string(100000, 'x');
+  Open();
+  d_.Type("P  +");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  std::string bytes;
+  ASSERT_TRUE(ReadFileToString(File(), &bytes).ok());
+  EXPECT_LT(bytes.size(), 100000u);
+  EXPECT_EQ(bytes.find('x'), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 20), "</T200020160A0000>\r\n");
+}
+
+TEST_F(InternetFileTest, ShouldNameAFileThatCannotBeWrittenAndLeaveNothingBehind) {
+  const struct {
+    const char* what;
+    void (*block)(const std::string& drive, const std::string& file);
+  } cases[] = {
+      {"a file where the folder should be",
+       [](const std::string& drive, const std::string&) {
+         std::filesystem::remove_all(drive + "/AEAT");
+         std::ofstream(drive + "/AEAT") << "not a folder";
+       }},
+      {"a folder where the file should be",
+       [](const std::string&, const std::string& file) { std::filesystem::create_directories(file); }},
+  };
+  for (const auto& c : cases) {
+    Installation inst;
+    Driver d;
+    TestCompany company{4, "DELTA SA"};
+    company.estado = "+ ";
+    AddCompanies(inst, {company});
+    UseInstallation(d, inst);
+    d.Type("x");
+    ASSERT_EQ(d.Run([](RunContext& ctx) { StartUp(ctx); }), Outcome::kReturned);
+    const std::string folder = inst.drive_dir() + "/AEAT/200";
+    const std::string file = folder + "/20016004.SOC";
+    c.block(inst.drive_dir(), file);
+    std::string failure, mark_question;
+    d.Type("14{Enter}8P  ");
+    d.keys().Call([&] { failure = d.Text(23, 4, 75); });
+    d.Type("x");
+    d.keys().Call([&] { mark_question = d.Text(23, 4, 48); });
+    d.Type("-");
+    ASSERT_EQ(d.Run([](RunContext& ctx) { MainMenu(ctx); }), Outcome::kKeysRanOut);
+    EXPECT_EQ(failure.rfind("¡ NO SE PUEDE GRABAR \\AEAT\\200\\20016004.SOC: ", 0), 0u) << c.what << ": " << failure;
+    EXPECT_NE(failure.find(" !"), std::string::npos) << c.what << ": " << failure;
+    EXPECT_EQ(mark_question, "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?") << c.what;
+    EXPECT_FALSE(std::filesystem::is_regular_file(file)) << c.what;
+    if (std::filesystem::is_directory(folder)) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename(), "20016004.SOC") << c.what << ": nothing but the folder in the way";
+      }
+    }
+    EXPECT_EQ(CompanyField(inst, 4, "ESTADO"), "- ") << c.what;
+  }
+}
+
+// ---- The viewer's menu and printing ------------------------------------------
+
+TEST_F(InternetFileTest, TheMenuMarksOnlyThePagesThatApplyAndRefusesTheOthers) {
+  SetUpCompany("- ", /*cooperative=*/true);
+  std::string menu, title, entry22;
+  std::vector<bool> marks(21, false);
+  int bells_before = 0, bells_after = 0;
+  Open();
+  d_.keys().Call([&] {
+    menu = d_.Dump();
+    title = d_.Text(3, 1, 78);
+    entry22 = d_.Text(15, 17, 32);
+    for (int row = 5; row <= 20; ++row) marks[static_cast<size_t>(row)] = d_.Text(row, 16, 1) == "»";
+    bells_before = d_.Bells();
+  });
+  d_.Type("15");  // not marked
+  d_.Type("00");  // all pages: only when printing
+  d_.keys().Call([&] { bells_after = d_.Bells(); });
+  d_.Type("-");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  for (int row = 5; row <= 20; ++row) {
+    if (row == 19) continue;
+    const bool marked = row <= 10 || row == 15 || row == 20;
+    EXPECT_EQ(marks[static_cast<size_t>(row)], marked) << "row " << row << "\n" << menu;
+  }
+  EXPECT_EQ(entry22, "[22] Reser.Canarias/Cooperativas");
+  EXPECT_NE(title.find(" 1.8.- I.SOCIEDADES VISUALIZAR POR PANTALLA "), std::string::npos) << menu;
+  EXPECT_EQ(bells_after - bells_before, 2) << "each refused code sounds the warning";
+  EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
+  EXPECT_FALSE(FileExists(File()));
+}
+
+TEST_F(InternetFileTest, PrintingAllPagesGoesToThePrintFileAndTheOutsideProgram) {
+  SetUpCompany("- ");
+  OutsideProgram editor(inst_, d_.ctx());
+  d_.ctx().mem.MMEMIMPWIN = "+";
+  std::string title;
+  Open();
+  d_.Type("+");
+  d_.keys().Call([&] { title = d_.Text(3, 1, 78); });
+  d_.Type("00");
+  d_.Type("-");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  EXPECT_NE(title.find(" 1.8.- I.SOCIEDADES VISUALIZAR POR IMPRESORA "), std::string::npos) << title;
+  std::string printed;
+  ASSERT_TRUE(ReadFileToString(inst_.File("VISSOCIE.TXT"), &printed).ok());
+  const std::string dashes(79, '-');
+  const std::vector<std::string> pages = {"1 ", "2 ", "3 ", "7 ", "10", "12"};
+  size_t at = 0;
+  for (const std::string& page : pages) {
+    // The heading: MNOMBREVIS (the name as stored, with its blanks), two
+    // spaces and the page, trailing blanks removed in the print file.
+    const size_t heading = printed.find(" Empresa :   4 DELTA SA ", at);
+    ASSERT_NE(heading, std::string::npos) << "page " << page << "\n" << printed;
+    const size_t line_end = printed.find("\r\n", heading);
+    const std::string pagina = "  PAGINA " + std::string(page[1] == ' ' ? page.substr(0, 1) : page);
+    EXPECT_EQ(printed.substr(line_end - pagina.size(), pagina.size()), pagina) << "page " << page;
+    const size_t separator = printed.find(dashes, heading);
+    ASSERT_NE(separator, std::string::npos) << "after page " << page;
+    at = separator + dashes.size();
+  }
+  EXPECT_EQ(at, printed.size()) << "the last page ends the file with its line of dashes";
+  EXPECT_EQ(editor.Calls(), (std::vector<std::string>{inst_.File("VISSOCIE.TXT")}));
+  EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
+}
+
+}  // namespace
+}  // namespace talvera::testing

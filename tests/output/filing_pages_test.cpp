@@ -1,0 +1,632 @@
+// The pages of the filing file one by one over snapshots built in memory:
+// their lengths, which pages a file holds and in what order, and the
+// layouts whose shapes or rules are easy to get wrong (rows written as pairs
+// or singles, totals, rates, the two applications of deductions, the lists
+// spread over sheets).  Expected bytes are written out by hand, amount by
+// amount; a difference is named by page and position.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/snapshot.h"
+#include "output/filing_file.h"
+#include "output/filing_pages.h"
+#include "support/filing_golden.h"
+
+namespace talvera::testing {
+namespace {
+
+// A snapshot with helpers to fill numeric values and text rows.
+struct Snapshot {
+  CompanySnapshot s;
+
+  // Value n of row `row` of a numeric section (rows added as needed).
+  void Set(const std::string& code, int n, double v, size_t row = 1) {
+    auto& rows = s.numeric[code];
+    while (rows.size() < row) rows.emplace_back();
+    rows[row - 1][n] = v;
+  }
+  // Values from..to of the first row: base + n.
+  void SetRun(const std::string& code, int from, int to, double base) {
+    for (int n = from; n <= to; ++n) Set(code, n, base + n);
+  }
+  void AddText(const std::string& code, std::string text) { s.text[code].push_back(std::move(text)); }
+};
+
+// A text row with pieces at 1-based positions, blanks elsewhere.
+std::string Row(size_t width, std::initializer_list<std::pair<size_t, std::string>> pieces) {
+  std::string row(width, ' ');
+  for (const auto& [at, text] : pieces) row.replace(at - 1, text.size(), text);
+  return row;
+}
+
+// The data of a page (one sheet) as the file writes it.
+std::string PageData(const CompanySnapshot& s, std::string_view code, int sheet = 1) {
+  const FilingPageWriter* w = FindFilingPage(code);
+  EXPECT_NE(w, nullptr) << code;
+  if (w == nullptr) return {};
+  std::vector<size_t> overflows;
+  std::string data = WriteFields(w->fields(FilingOptions{}, sheet), s, &overflows);
+  EXPECT_TRUE(overflows.empty()) << "page " << code;
+  EXPECT_EQ(data.size(), static_cast<size_t>(w->length)) << "page " << code;
+  return data;
+}
+
+// Compares a page's data with the expected data, positions counted as in
+// the page tables (the first data field at 13).
+::testing::AssertionResult SameData(const std::string& page, const std::string& actual,
+                                    const ExpectedData& expected) {
+  return SameRecord(page, ExpectedRecord("xxx", ' ', actual),
+                    ExpectedRecord("xxx", ' ', expected.data()));
+}
+
+// `n` characters from position `pos` of a page's data (positions as above).
+std::string At(const std::string& data, size_t pos, size_t n) {
+  return pos - 13 < data.size() ? data.substr(pos - 13, n) : std::string();
+}
+// Amount k of a page whose fields are all amounts up to it.
+std::string AmountAt(const std::string& data, int k) { return At(data, 13 + 17 * (k - 1), 17); }
+
+// Euros as the expected amount field.
+std::string Euros(long long e) { return ExpectedData().Cents(e * 100).data(); }
+
+// A list of whole euros as amounts.
+ExpectedData& Amounts(ExpectedData& e, std::initializer_list<long long> euros) {
+  for (const long long v : euros) e.Cents(v * 100);
+  return e;
+}
+
+// ---- Lengths, inclusion and order ------------------------------------------
+
+TEST(FilingPagesTest, EveryPageHasItsLengthWhateverDataExist) {
+  const std::pair<const char*, int> lengths[] = {
+      {"1 ", 660},  {"2 ", 1870}, {"3 ", 850},  {"4 ", 544},  {"5 ", 782},  {"6 ", 459},
+      {"7 ", 867},  {"8 ", 629},  {"10", 2499}, {"11", 2278}, {"12", 1802}, {"13", 1279},
+      {"14", 1105}, {"15", 2800}, {"16", 1630}, {"6B", 1462}, {"17", 3145}, {"18", 2584},
+      {"19", 1775}, {"2B", 715},  {"21", 252},  {"22", 1966}, {"23", 790},  {"24", 2064},
+      {"26", 994},  {"D ", 340},
+  };
+  Snapshot empty;
+  Snapshot full;
+  full.s.declaration.M_REGTRIBU = "4";
+  full.s.declaration.M_REGGRUPO = "+";
+  full.s.declaration.M_REGFUSIO = "+";
+  for (const char* code : {"A1", "A2", "A3", "A4", "A6", "D1", "D2", "D3", "D4", "D5", "D6", "D7",
+                           "D8", "L1", "L2", "L4", "L5", "L6", "CO", "T2", "TR"}) {
+    full.SetRun(code, 1, 70, 0.25);
+  }
+  full.AddText("GR", std::string(79, '1'));
+  full.AddText("GR", std::string(79, '2'));
+  full.AddText("FU", Row(79, {{1, "F"}, {56, "20160301"}, {64, "12"}}));
+  full.AddText("FU", Row(79, {{56, "3"}, {68, "4"}}));
+  for (const auto& [code, length] : lengths) {
+    const FilingPageWriter* w = FindFilingPage(code);
+    ASSERT_NE(w, nullptr) << code;
+    EXPECT_EQ(w->length, length) << code;
+    EXPECT_EQ(PageData(empty.s, code).size(), static_cast<size_t>(length)) << code;
+    EXPECT_EQ(PageData(full.s, code).size(), static_cast<size_t>(length)) << code;
+  }
+}
+
+// The page codes of a file as its tags name them, "C" after a further sheet.
+std::string TagsOf(const std::string& bytes) {
+  std::string tags;
+  for (const FileRecord& r : SplitFilingFile(bytes)) {
+    tags += r.tag + (r.bytes[11] == 'C' ? "C" : "") + " ";
+  }
+  return tags;
+}
+
+TEST(FilingPagesTest, FlagsDecideWhichPagesAreWrittenAlwaysInTheSameOrder) {
+  Snapshot off;
+  EXPECT_EQ(TagsOf(F_CREAFICH(off.s, {}).bytes),
+            "010 020 030 040 050 060 070 080 100 110 120 130 140 190 DID ");
+
+  Snapshot on;
+  Declaration& d = on.s.declaration;
+  d.M_REGTRIBU = "3";
+  d.M_REGDEDU1 = d.M_REGDEDU2 = d.M_REGDEDU3 = d.M_REGDEDU4 = "+";
+  d.M_REGDEDU5 = d.M_REGDEDU6 = d.M_REGDEDU7 = "+";
+  d.M_REGGRUPO = d.M_REGFUSIO = d.M_REGCONJU = "+";
+  EXPECT_EQ(TagsOf(F_CREAFICH(on.s, {}).bytes),
+            "010 020 030 040 050 060 070 080 100 110 120 130 140 150 160 16B 170 180 190 20B 210 "
+            "220 230 240 260 DID ");
+
+  // Each optional page on its own flag.
+  const struct {
+    void (*set)(Declaration&);
+    const char* page;
+  } alone[] = {
+      {[](Declaration& x) { x.M_REGDEDU1 = "+"; }, "150"},
+      {[](Declaration& x) { x.M_REGDEDU2 = "+"; }, "160"},
+      {[](Declaration& x) { x.M_REGDEDU3 = "+"; }, "16B"},
+      {[](Declaration& x) { x.M_REGDEDU4 = "+"; }, "170"},
+      {[](Declaration& x) { x.M_REGDEDU5 = "+"; }, "180"},
+      {[](Declaration& x) { x.M_REGDEDU6 = "+"; }, "20B"},
+      {[](Declaration& x) { x.M_REGGRUPO = "+"; }, "210"},
+      {[](Declaration& x) { x.M_REGTRIBU = "4"; }, "220"},
+      {[](Declaration& x) { x.M_REGDEDU7 = "+"; }, "220"},
+      {[](Declaration& x) { x.M_REGFUSIO = "+"; }, "230"},
+      {[](Declaration& x) { x.M_REGTRIBU = "3"; }, "240"},
+      {[](Declaration& x) { x.M_REGCONJU = "+"; }, "260"},
+  };
+  for (const auto& c : alone) {
+    Snapshot one;
+    c.set(one.s.declaration);
+    const std::string tags = TagsOf(F_CREAFICH(one.s, {}).bytes);
+    EXPECT_EQ(tags.size(), 16u * 4) << tags;
+    EXPECT_NE(tags.find(std::string(c.page) + " "), std::string::npos) << tags;
+  }
+}
+
+// ---- Pages 1 and D: the kind of the declaration and of its payment ----------
+
+TEST(FilingPagesTest, TheResultAndTheBankRowDecideTheKindsOfPaymentAndRefund) {
+  const std::string account = "2100491500051234567890";
+  const std::string iban = "ES" + account + std::string(34 - 24, ' ');
+  const std::string blank34(34, ' ');
+  const struct {
+    long long result;   // L5:19 in euros
+    const char* bank;   // "" no BA row; otherwise BA[36] and BA[37]
+    char page1;         // position 13 of page 1
+    char refund_kind;   // page D 201
+    long long refund;   // 202
+    bool refund_account;
+    char payment_kind;  // 264
+    long long payment;  // 267
+    bool payment_account;
+    char zero;          // 352
+  } cases[] = {
+      {-500, " +", 'R', 'R', 500, false, ' ', 0, false, '0'},
+      {-500, "  ", 'D', 'D', 500, true, ' ', 0, false, '0'},
+      {-500, "++", 'R', 'R', 500, false, ' ', 0, false, '0'},
+      {-500, nullptr, ' ', ' ', 0, false, ' ', 0, false, '0'},
+      {300, "+ ", 'I', ' ', 0, false, 'H', 300, false, '0'},
+      {300, "  ", 'U', ' ', 0, false, 'U', 300, true, '0'},
+      {300, nullptr, ' ', ' ', 0, false, ' ', 300, false, '0'},
+      {0, "  ", 'N', ' ', 0, false, ' ', 0, false, '1'},
+      {0, nullptr, 'N', ' ', 0, false, ' ', 0, false, '1'},
+  };
+  for (const auto& c : cases) {
+    Snapshot t;
+    t.Set("L5", 19, static_cast<double>(c.result));
+    if (c.bank != nullptr) t.AddText("BA", account + std::string(13, '7') + c.bank);
+    const std::string label = std::to_string(c.result) + (c.bank ? " BA[36-37]=\"" + std::string(c.bank) + "\"" : " no BA");
+    EXPECT_EQ(At(PageData(t.s, "1 "), 13, 1), std::string(1, c.page1)) << label;
+    const std::string d = PageData(t.s, "D ");
+    EXPECT_EQ(At(d, 116, 17), ExpectedData().Cents(c.result * 100).data()) << label;
+    EXPECT_EQ(At(d, 201, 1), std::string(1, c.refund_kind)) << label;
+    EXPECT_EQ(At(d, 202, 17), Euros(c.refund)) << label;
+    EXPECT_EQ(At(d, 219, 34), c.refund_account ? iban : blank34) << label;
+    EXPECT_EQ(At(d, 253, 11), std::string(11, ' ')) << label;
+    EXPECT_EQ(At(d, 264, 3), std::string(1, c.payment_kind) + "  ") << label;
+    EXPECT_EQ(At(d, 267, 17), Euros(c.payment)) << label;
+    EXPECT_EQ(At(d, 284, 34), c.payment_account ? iban : blank34) << label;
+    EXPECT_EQ(At(d, 318, 35), std::string(34, '0') + c.zero) << label;
+  }
+}
+
+// ---- Page 2: the total of the participations, the further sheets ------------
+
+// A "P1" entry: identification, name, province, amount, percentage.
+std::string Participation(const std::string& nif, const std::string& name, const std::string& amount,
+                          const std::string& percentage) {
+  return Row(63, {{1, nif}, {11, name}, {46, "28"}, {48, amount}, {58, percentage}});
+}
+
+TEST(FilingPagesTest, TheTotalOfTheParticipationsIsFiledOnlyForAtMostTwoEntries) {
+  const struct {
+    int entries;
+    long long total_cents;
+  } cases[] = {{0, 0}, {1, 100050}, {2, 120050}, {3, 0}};
+  for (const auto& c : cases) {
+    Snapshot t;
+    const char* amounts[] = {"   1000.50", "    200   ", "     50   "};
+    for (int i = 0; i < c.entries; ++i) {
+      t.AddText("P1", Participation("B1111111" + std::to_string(i), "PARTICIPADA " + std::to_string(i),
+                                    amounts[i], "  25.5"));
+    }
+    const std::string data = PageData(t.s, "2 ");
+    EXPECT_EQ(At(data, 1201, 17), ExpectedData().Cents(c.total_cents).data()) << c.entries << " entries";
+    if (c.entries > 0) {
+      ExpectedData slot;
+      slot.X("B11111110", 15).X("PARTICIPADA 0", 30).Text("28").Text("02550").Cents(100050).Zeros(11);
+      EXPECT_EQ(At(data, 433, 256), slot.data());
+    }
+  }
+}
+
+// An "I4" person's two rows; `office` in character 47.
+void AddPerson(Snapshot& t, const std::string& nif, const std::string& name, char office) {
+  t.AddText("I4", Row(78, {{1, nif}, {11, name}, {46, "F"}, {47, std::string(1, office)}}));
+  t.AddText("I4", std::string(78, ' '));
+}
+
+TEST(FilingPagesTest, AFurtherSheetOfPage2OnlyForMoreAdministratorsThanItsSlots) {
+  const std::string empty_slot = std::string(10, ' ') + "0" + std::string(59, ' ');
+  {
+    // Six administrators and then a person who is not one: one sheet.
+    Snapshot t;
+    for (int i = 1; i <= 6; ++i) AddPerson(t, "1000000" + std::to_string(i) + "A", "ADMIN " + std::to_string(i), '5');
+    AddPerson(t, "20000000B", "NO ES ADMINISTRADOR", ' ');
+    EXPECT_EQ(Page2Sheets(t.s), 1);
+    EXPECT_EQ(TagsOf(F_CREAFICH(t.s, {}).bytes).find("020C"), std::string::npos);
+  }
+  {
+    // Eight administrators (one "R" among them) with a person between them who is not one.
+    Snapshot t;
+    for (int i = 1; i <= 6; ++i) AddPerson(t, "1000000" + std::to_string(i) + "A", "ADMIN " + std::to_string(i), '5');
+    AddPerson(t, "20000000B", "NO ES ADMINISTRADOR", '0');
+    AddPerson(t, "10000007A", "ADMIN 7", 'R');
+    AddPerson(t, "10000008A", "ADMIN 8", '1');
+    EXPECT_EQ(Page2Sheets(t.s), 2);
+    const std::string first = PageData(t.s, "2 ", 1);
+    const std::string second = PageData(t.s, "2 ", 2);
+    ExpectedData slots;
+    slots.X("10000007A", 9).Text("F").Text("1").X("ADMIN 7", 40).Spaces(19);
+    slots.X("10000008A", 9).Text("F").Text("0").X("ADMIN 8", 40).Spaces(19);
+    for (int i = 0; i < 4; ++i) slots.Text(empty_slot);
+    EXPECT_EQ(At(second, 13, 420), slots.data());
+    ExpectedData sixth;
+    sixth.X("10000006A", 9).Text("F").Text("0").X("ADMIN 6", 40).Spaces(19);
+    EXPECT_EQ(At(first, 13 + 5 * 70, 70), sixth.data());
+    // The other lists of the further sheet are empty.
+    EXPECT_EQ(At(second, 433, 256), std::string(47, ' ') + std::string(209, '0'));
+    EXPECT_EQ(At(second, 1405, 78), std::string(15, ' ') + "0" + std::string(40, ' ') + std::string(22, '0'));
+    EXPECT_EQ(TagsOf(F_CREAFICH(t.s, {}).bytes).substr(0, 13), "010 020 020C ");
+  }
+}
+
+// ---- Pages 10 and 11: the statement of changes in equity -------------------
+
+// M(r, c) of the second half, in "EC" row 3 (components 1-6) or 4 (7-11).
+void SetMovement(Snapshot& t, int r, int c, double v) {
+  if (c <= 6) {
+    t.Set("EC", r + 10 * (c - 1), v, 3);
+  } else {
+    t.Set("EC", r + 10 * (c - 7), v, 4);
+  }
+}
+
+TEST(FilingPagesTest, Page11WritesRowsFourToSixWithoutTheTwoZeroAmountsAndRowTenTwice) {
+  Snapshot t;
+  SetMovement(t, 2, 1, 100);
+  SetMovement(t, 2, 8, 1);
+  SetMovement(t, 2, 9, 2);
+  SetMovement(t, 2, 10, 3);
+  SetMovement(t, 2, 11, 4);
+  SetMovement(t, 5, 8, 5);
+  SetMovement(t, 5, 9, 6);
+  SetMovement(t, 5, 10, 7);
+  SetMovement(t, 5, 11, 8);
+  SetMovement(t, 10, 8, 9);
+  ExpectedData p11;
+  p11.Zeros(7);                                  // row 1
+  Amounts(p11, {1, 2, 0, 0, 3, 4, 110});         // row 2: T(2) holds component 1 too
+  p11.Zeros(7);                                  // row 3
+  Amounts(p11, {1, 2, 0, 0, 3, 4, 110});         // Σ 1-3
+  p11.Zeros(6);                                  // zero block
+  p11.Zeros(5);                                  // row 4
+  Amounts(p11, {5, 6, 7, 8, 26});                // Σ 5-6
+  Amounts(p11, {5, 6, 7, 8, 26});                // row 5
+  p11.Zeros(5);                                  // row 6
+  p11.Zeros(7 * 3);                              // Σ 7-9, rows 7 and 8
+  p11.Zeros(24);                                 // zero block
+  p11.Zeros(7);                                  // row 9
+  Amounts(p11, {9, 0, 0, 0, 0, 0, 9});           // row 10
+  p11.Zeros(7);
+  Amounts(p11, {9, 0, 0, 0, 0, 0, 9});           // row 10 again
+  Amounts(p11, {15, 8, 0, 0, 10, 12, 145});      // Σ 1-10
+  EXPECT_TRUE(SameData("11", PageData(t.s, "11"), p11));
+
+  const std::string p10 = PageData(t.s, "10");
+  for (int k = 1; k <= 147; ++k) {
+    const bool component1 = k == 8 || k == 22 || k == 141;  // row 2, Σ 1-3, Σ 1-10
+    EXPECT_EQ(AmountAt(p10, k), Euros(component1 ? 100 : 0)) << "page 10 amount " << k;
+  }
+}
+
+// ---- Page 12: rows written as pairs or singles ------------------------------
+
+TEST(FilingPagesTest, Page12KeepsItsPositionsWhenAnAdjustmentSectionIsAbsent) {
+  {
+    // A1 and A3 present, A2 absent.
+    Snapshot t;
+    t.s.declaration.A_DIST1[1] = 1000;
+    t.SetRun("A1", 1, 40, 0);
+    t.SetRun("A3", 1, 40, 100);
+    t.Set("A6", 18, 18);
+    t.Set("A6", 28, 28);
+    ExpectedData e;
+    Amounts(e, {1000, 2, 22, 980, 0, 0});
+    Amounts(e, {3, 23, 4, 24, 5, 25, 0, 0, 6, 26, 7, 27, 8, 28, 0, 9, 29, 10, 30, 11, 31, 12, 32,
+                13, 33, 14, 34});
+    e.Zeros(37);  // A2
+    Amounts(e, {102, 122, 103, 123, 104, 124, 105, 125, 106, 126, 127, 0, 0, 108, 128, 109, 110,
+                130, 111, 131, 112, 132, 113, 133, 114, 134, 0, 0, 0, 0, 115, 135});
+    Amounts(e, {18, 28, 0, 0});
+    EXPECT_TRUE(SameData("12 without A2", PageData(t.s, "12"), e));
+  }
+  {
+    // A1 absent: amount 4 is the result; A2 present, A3 and A6 absent.
+    Snapshot t;
+    t.s.declaration.A_DIST1[1] = 1000;
+    t.SetRun("A2", 1, 40, 200);
+    ExpectedData e;
+    Amounts(e, {1000, 0, 0, 1000, 0, 0});
+    e.Zeros(27);  // A1
+    Amounts(e, {202, 222, 0, 0, 0, 0, 203, 223, 0, 0, 0, 0, 0, 0, 204, 224, 205, 225, 206, 226,
+                207, 227, 228, 209, 210, 230, 211, 212, 232, 213, 0, 0, 214, 234, 0, 215, 235});
+    e.Zeros(32 + 4);  // A3, A6:18, A6:28 and the two zeros
+    EXPECT_TRUE(SameData("12 without A1", PageData(t.s, "12"), e));
+  }
+}
+
+// ---- Page 13: the totals and the regime's blocks ----------------------------
+
+TEST(FilingPagesTest, Page13TotalsAddEveryEnteredAdjustmentLine) {
+  // Each value a power of two, so that a sum names what it took.
+  Snapshot t;
+  const std::pair<std::pair<const char*, int>, double> values[] = {
+      {{"A1", 3}, 1},         {{"A1", 23}, 2},        {{"A2", 9}, 4},        {{"A2", 30}, 8},
+      {{"A2", 32}, 16},       {{"A2", 34}, 32},       {{"A2", 2}, 64},       {{"A2", 22}, 128},
+      {{"A3", 28}, 256},      {{"A3", 16}, 512},      {{"A3", 36}, 1024},    {{"A3", 2}, 2048},
+      {{"A4", 2}, 4096},      {{"A4", 22}, 8192},     {{"A6", 15}, 16384},   {{"A6", 16}, 32768},
+      {{"A6", 18}, 65536},    {{"A6", 27}, 131072},   {{"A6", 28}, 262144},
+  };
+  for (const auto& [where, v] : values) t.Set(where.first, where.second, v);
+  std::string data = PageData(t.s, "13");
+  EXPECT_EQ(AmountAt(data, 41), Euros(1 + 4 + 64 + 2048 + 512 + 65536 + 4096 + 16384)) << "increases";
+  EXPECT_EQ(AmountAt(data, 42),
+            Euros(2 + 8 + 16 + 32 + 128 + 256 + 1024 + 262144 + 8192 + 131072 + 32768))
+      << "decreases";
+  // The places of A3:16, A3:36, A4 and the three A6 values among them.
+  EXPECT_EQ(AmountAt(data, 1), Euros(512));
+  EXPECT_EQ(AmountAt(data, 2), Euros(1024));
+  EXPECT_EQ(AmountAt(data, 3), Euros(4096));
+  EXPECT_EQ(AmountAt(data, 4), Euros(8192));
+  EXPECT_EQ(AmountAt(data, 22), Euros(131072));
+  EXPECT_EQ(AmountAt(data, 23), Euros(16384));
+  EXPECT_EQ(AmountAt(data, 24), Euros(32768));
+
+  // Without A3 its values, A6:18 and A6:28 are left out of the totals.
+  t.s.numeric.erase("A3");
+  data = PageData(t.s, "13");
+  EXPECT_EQ(AmountAt(data, 41), Euros(1 + 4 + 64 + 4096 + 16384));
+  EXPECT_EQ(AmountAt(data, 42), Euros(2 + 8 + 16 + 32 + 128 + 8192 + 131072 + 32768));
+}
+
+TEST(FilingPagesTest, Page13WritesTheRateAndTheBlocksOfItsRegime) {
+  const struct {
+    const char* regime;
+    const char* type;
+    double rate;
+    const char* rate_field;
+  } cases[] = {
+      {"0", "1", 25, "2500"},
+      {"4", "1", 20, "2000"},
+      {"3", "4", 25, "0000"},
+      {"3", "1", 25, "2500"},
+  };
+  for (const auto& c : cases) {
+    Snapshot t;
+    t.s.declaration.M_REGTRIBU = c.regime;
+    t.s.declaration.M_TIPOTRAN = c.type;
+    t.SetRun("L1", 1, 21, 0);
+    t.Set("L1", 7, c.rate);
+    t.Set("A6", 5, 55);
+    t.Set("A6", 40, 400);
+    t.Set("A6", 4, 4);
+    t.Set("A6", 30, 30);
+    t.Set("A6", 25, 25);
+    t.Set("A6", 9, 9);
+    t.Set("A6", 33, 33);
+    t.Set("A6", 10, 10);
+    t.Set("A6", 34, 34);
+    const std::string data = PageData(t.s, "13");
+    const std::string label = std::string("regime ") + c.regime + " type " + c.type;
+    const bool coop = std::string(c.regime) == "4";
+    const bool transparent = std::string(c.regime) == "3";
+    ExpectedData from48;
+    Amounts(from48, {400 + 4 + 30 + 25 - 9 - 33 + 10 + 34, 34, 25, 400 - 9 - 33 + 10 + 34, 42, 44,
+                     400});
+    Amounts(from48, {coop ? 2 : 0, coop ? 3 : 0});
+    Amounts(from48, {transparent ? 4 : 0, transparent ? 5 : 0, transparent ? 13 : 0, 0, 0, 0});
+    Amounts(from48, {coop ? 0 : 55, coop ? 55 : 0, 0, 0});
+    from48.Text(c.rate_field);
+    if (coop) {
+      Amounts(from48, {8, 14, 15, 16, 17, 12, 18, 19, 20});
+    } else {
+      from48.Zeros(9);
+    }
+    EXPECT_EQ(At(data, 13 + 17 * 47, 1279 - 17 * 47), from48.data()) << label;
+  }
+}
+
+// ---- Page 19 ----------------------------------------------------------------
+
+TEST(FilingPagesTest, Page19LeavesNegativeDistributionLinesOut) {
+  Snapshot t;
+  pe::Distribution& d = t.s.declaration.A_DIST1;
+  const double dist[] = {100, -30, 20, 10, -5, 7, 1, 2, 3, 4, 6};
+  for (int i = 1; i <= 11; ++i) d[i] = dist[i - 1];
+  ExpectedData e;
+  e.Zeros(28);  // no "A6"
+  Amounts(e, {100, 0, 20, 120, 17, 10, 0, 7, 1, 2, 0, 3, 4, 0, 120 - 33, 6, 120});
+  e.Zeros(54).Spaces(92);
+  EXPECT_TRUE(SameData("19", PageData(t.s, "19"), e));
+}
+
+// ---- Page 15: loss compensation and the "D7" and "D8" blocks -----------------
+
+TEST(FilingPagesTest, Page15AppliesEachBlockAgainstWhatIsLeftOfItsLimit) {
+  Snapshot t;
+  t.Set("D5", 1, 100);
+  t.Set("D5", 2, -50);  // passed over: does not use the limit
+  t.Set("D5", 3, 80);
+  t.Set("D5", 4, 30);
+  t.Set("D5", 21, 7);
+  t.Set("A6", 25, 150);
+  t.Set("D7", 1, 1000);
+  t.Set("D7", 23, 25);   // rate of item 1
+  t.Set("D7", 12, 250);  // deduction of item 1
+  t.Set("D7", 39, 100);  // limit
+  t.Set("D7", 30, 0.5);  // coefficient
+  t.Set("D7", 41, 60);
+  t.Set("D7", 51, 10);   // rate of item 41
+  t.Set("D7", 46, 6);    // deduction of item 41
+  t.Set("D7", 55, -1);   // a negative limit applies nothing
+  t.Set("D7", 43, 40);
+  t.Set("D7", 56, 30);
+  t.Set("D8", 1, 500);
+  t.Set("D8", 27, 10);
+  t.Set("D8", 15, 50);
+  t.Set("D8", 39, 20);
+  ExpectedData e;
+  Amounts(e, {100, 100, 0, 0, 0, 0, 80, 50, 30, 30, 0, 30});
+  e.Zeros(3 * 16);
+  Amounts(e, {210, 150, 60, 7, 7});
+  EXPECT_EQ(e.Next(), 1118);
+  Amounts(e, {1000}).Text("2500");
+  Amounts(e, {250, 100, 150});
+  for (int i = 2; i <= 7; ++i) e.Zeros(1).Text("0000").Zeros(3);
+  Amounts(e, {1000, 250, 100, 150}).Text("0005000");
+  EXPECT_EQ(e.Next(), 1697);
+  Amounts(e, {60}).Text("1000");
+  Amounts(e, {6, 0, 6});
+  e.Zeros(1).Text("0000").Zeros(3);
+  Amounts(e, {60, 6, 0, 6}).Text("0000000");
+  EXPECT_EQ(e.Next(), 1916);
+  Amounts(e, {40, 30, 10, 40, 30, 10});
+  EXPECT_EQ(e.Next(), 2018);
+  Amounts(e, {500}).Text("1000");
+  Amounts(e, {50, 20, 0});  // the part left is written as zero here
+  for (int i = 2; i <= 10; ++i) e.Zeros(1).Text("0000").Zeros(3);
+  Amounts(e, {500, 50, 20, 0}).Text("0000000");
+  EXPECT_TRUE(SameData("15", PageData(t.s, "15"), e));
+}
+
+// ---- Page 16 -----------------------------------------------------------------
+
+TEST(FilingPagesTest, Page16WithOnlyD1OrD3KeepsItsD8BlocksAsZeros) {
+  // The two "D8" blocks: 372 characters of zeros.
+  ExpectedData d8;
+  for (int i = 0; i < 2; ++i) d8.Zeros(1).Text("0000").Zeros(3);
+  d8.Zeros(4).Text("0000000").Zeros(6 + 3);
+  ASSERT_EQ(d8.data().size(), 372u);
+  {
+    Snapshot t;
+    t.Set("D3", 14, 10);
+    t.Set("D3", 44, 4);
+    ExpectedData e;
+    e.Text(d8.data()).Zeros(6);
+    Amounts(e, {10, 4, 6});
+    e.Zeros(3 * 13);
+    Amounts(e, {10, 4, 6});
+    EXPECT_EQ(e.Next(), 1252);
+    e.Zeros(23);
+    EXPECT_TRUE(SameData("16 D3", PageData(t.s, "16"), e));
+  }
+  const struct {
+    double d2, d3, d4, limit;
+    std::vector<long long> d1_block;  // item 2 (d, a), items 3-8 (d, a, r), totals
+  } cases[] = {
+      {100, 50, 30, 120, {100, 100, 50, 20, 30, 30, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                          180, 120, 60}},
+      // The first item over the limit: what it cannot apply is not carried.
+      {200, 0, 0, 120, {200, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 120, 0}},
+  };
+  for (const auto& c : cases) {
+    Snapshot t;
+    t.Set("D1", 2, c.d2);
+    t.Set("D1", 3, c.d3);
+    t.Set("D1", 4, c.d4);
+    t.Set("D1", 33, 999);  // not the limit of these lines
+    t.Set("D1", 34, c.limit);
+    ExpectedData e;
+    e.Text(d8.data()).Zeros(51);
+    for (const long long v : c.d1_block) e.Cents(v * 100);
+    EXPECT_TRUE(SameData("16 D1", PageData(t.s, "16"), e));
+  }
+}
+
+// ---- Page 24: members over two sheets ---------------------------------------
+
+TEST(FilingPagesTest, Page24SharesTheTaxBaseAndPutsATwelfthMemberOnAFurtherSheet) {
+  Snapshot t;
+  t.s.declaration.M_REGTRIBU = "3";
+  t.s.declaration.M_TIPOTRAN = "1";
+  t.s.declaration.M_RESITRAN = 91.6667;
+  t.Set("A6", 1, 5000);  // before loss compensation: not what is shared
+  t.Set("A6", 40, 1200);
+  auto member = [](int i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    // A name of 29 characters: all of them are filed.
+    return Row(62, {{1, "000000" + n + "T"}, {11, "SOCIO NUMERO " + n + " CON NOMBRE LA"},
+                    {40, "46"}, {52, "  8.3333"}, {60, "F"}, {61, i == 12 ? "X" : "R"},
+                    {62, i == 12 ? "X" : " "}});
+  };
+  for (int i = 1; i <= 12; ++i) t.AddText("T1", member(i));
+  EXPECT_EQ(Page24Sheets(t.s), 2);
+  auto slot = [](int i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    ExpectedData e;
+    e.X("000000" + n + "T", 9).Text(i == 12 ? "1" : "0").Text("F").Spaces(1)
+        .X("SOCIO NUMERO " + n + " CON NOMBRE LA", 34).Text("46")
+        .Cents(10000)         // 1200 × 8.3333 / 100 = 100.00
+        .Text("0083333");
+    return e.data();
+  };
+  const std::string first = PageData(t.s, "24", 1);
+  const std::string second = PageData(t.s, "24", 2);
+  EXPECT_EQ(At(first, 13, 7), "0916667");
+  EXPECT_EQ(At(first, 20 + 17 * 4, 17), Euros(1200)) << "A6:40";
+  for (int i = 1; i <= 11; ++i) EXPECT_EQ(At(first, 295 + 72 * (i - 1), 72), slot(i)) << "member " << i;
+  EXPECT_EQ(At(second, 295, 72), slot(12));
+  const std::string empty = std::string(9, ' ') + "0" + std::string(38, ' ') + std::string(24, '0');
+  for (int i = 2; i <= 11; ++i) EXPECT_EQ(At(second, 295 + 72 * (i - 1), 72), empty) << "slot " << i;
+  EXPECT_EQ(At(first, 1087, 990), At(second, 1087, 990));
+  EXPECT_EQ(TagsOf(F_CREAFICH(t.s, {}).bytes).find("240 240C "), 56u);
+}
+
+// ---- Page 26: the joint-taxation table --------------------------------------
+
+TEST(FilingPagesTest, Page26SharesTheQuotaByThePercentagesOrLeavesItToTheFourthMember) {
+  const struct {
+    double p1, p2, p3;
+    const char* percentages;
+    std::vector<long long> row1;
+  } cases[] = {
+      {0, 0, 0, "0000000000000000000000000", {0, 0, 0, 1000, 1000}},
+      {5000, 2500, 2500, "0500002500025000000000000", {500, 250, 250, 0, 1000}},
+  };
+  for (const auto& c : cases) {
+    Snapshot t;
+    for (const int n : {1, 2, 4, 5, 6, 7, 8}) t.Set("TR", n, n);
+    t.Set("TR", 9, c.p1);
+    t.Set("TR", 10, c.p2);
+    t.Set("TR", 11, c.p3);
+    t.Set("L5", 4, 1000);
+    t.Set("L5", 12, 900);
+    t.Set("L5", 20, 950);
+    ExpectedData e;
+    Amounts(e, {1, 2, 4, 5, 6, 7, 8}).Text(c.percentages);
+    for (const long long v : c.row1) e.Cents(v * 100);  // row 1
+    e.Zeros(5 * 3);                                      // rows 2, 3, 4
+    // Row 7: row 1 less rows 2-6 for each member, L5:12 in the total.
+    for (size_t k = 0; k < 4; ++k) e.Cents(c.row1[k] * 100);
+    Amounts(e, {900});
+    e.Zeros(5);      // row 9
+    e.Zeros(5);      // before row 10
+    e.Zeros(5 * 2);  // rows 10, 11
+    for (size_t k = 0; k < 4; ++k) e.Cents(c.row1[k] * 100);  // row 12 = row 7
+    Amounts(e, {950});
+    EXPECT_TRUE(SameData("26", PageData(t.s, "26"), e)) << c.percentages;
+  }
+}
+
+}  // namespace
+}  // namespace talvera::testing
