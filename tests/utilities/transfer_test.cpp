@@ -487,6 +487,18 @@ TEST_F(TransferTest, TheMainMenuShouldCarryTheYearAndListTheCarriedCompanies) {
   (void)CloseTables(d.ctx());
 }
 
+// This year's own folder typed as the previous year's: its tables would be
+// read while they are replaced.
+TEST_F(TransferTest, ThisInstallationsOwnFolderShouldBeRefused) {
+  ASSERT_EQ(Transfer("TALV16{Enter}+"), Outcome::kKeysRanOut);
+  EXPECT_EQ(Message(), "¡ TRASPASO ANULADO ! NO SE HA CAMBIADO NADA") << w_->Dump();
+  EXPECT_EQ(w_->Text(20, 17, 17), "Fichero : \\TALV16");
+  EXPECT_TRUE(LocateCompany(w_->ctx(), 5)) << "the tables are open";
+  w_.reset();
+  ExpectUnchanged();
+  EXPECT_EQ(Listing(inst_), files_before_);
+}
+
 TEST_F(TransferTest, ADamagedPreviousTableShouldBeRefusedWithItsName) {
   const std::string datos = Previous("socdatos.dbf");
   TruncateFile(datos, static_cast<long>(fs::file_size(datos) - 500));  // rows cut off
