@@ -2,7 +2,9 @@
 // by hand field by field; a difference is named by page and position.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "forms/internet_file.h"
 #include "output/filing_file.h"
@@ -270,6 +272,326 @@ TEST_F(FilingFileTest, AGeneralRegimeCompanyWithSevenAdministratorsIsFiledByteFo
     EXPECT_EQ(records[i].tag, tag);
     EXPECT_TRUE(SameRecord(code, records[i].bytes, ExpectedRecord(tag, indicator, pages[i].second.data())));
   }
+}
+
+// ---- The pages every declaration has, as an empty declaration files them --
+
+// Page 1 of a company without persons, staff figures, activity, telephone
+// or flags of its regime row other than those given.
+struct Page1Of {
+  char type = ' ';
+  std::string nif, name;      // the name as filed
+  std::string regimes = "000000000000";  // 148-159
+  std::string at169 = "000000000000";    // 169-180
+  std::string at190 = "000000000";       // 190-198
+  std::string file;           // the reference at 522
+};
+
+ExpectedData EmptyPage1(const Page1Of& p) {
+  ExpectedData e;
+  e.Text(std::string(1, p.type)).X(p.nif, 9).X(p.name, 80)  // 13, 14, 23
+      .Text("2016").Text("0A").Text("20160101").Text("20161231").Text("1")  // 103-125
+      .Text("0000").Text("000000000").Text("000000000")                     // 126, 130, 139
+      .Text(p.regimes).Text("000").Text("0000").Text("00").Text(p.at169)   // 148-180
+      .Text("0000").Text("0").Text("0").Text("000").Text(p.at190)          // 181-198
+      .Text("000").Text("33").Text("0").Spaces(31)                         // 199-235
+      .Text("000000000").Text("000000000").Text("0").ZeroChars(13)         // 236-267
+      .Spaces(21).Spaces(9).Text("00000000");                              // 268-305
+  for (int i = 0; i < 3; ++i) e.Spaces(45).Text("00000000").Spaces(12);    // 306-500
+  e.Spaces(21).X(p.file, 20).Spaces(50).Text("000000000").Text("000000000").Spaces(50 + 13);
+  EXPECT_EQ(e.Next(), 673);
+  return e;
+}
+
+ExpectedData EmptyPage2() {
+  ExpectedData e;
+  for (int i = 0; i < 6; ++i) e.Spaces(10).Text("0").Spaces(59);
+  for (int i = 0; i < 3; ++i) e.Spaces(47).ZeroChars(209);
+  e.Zeros(12);
+  for (int i = 0; i < 6; ++i) e.Spaces(15).Text("0").Spaces(40).ZeroChars(22);
+  e.Text("0000000000");
+  return e;
+}
+
+ExpectedData ZeroAmountsPage(int n) {
+  ExpectedData e;
+  e.Zeros(n);
+  return e;
+}
+
+// A page given as its record tag ("010", "16B", "DID"), its sheet indicator
+// and its data.
+struct ExpectedPage {
+  std::string tag;
+  char indicator;
+  ExpectedData data;
+};
+
+// Pages 3 to 11 of a declaration without balance sheet, profit and loss
+// or changes in equity.
+void AddEmptyAccounts(std::vector<ExpectedPage>& pages) {
+  const std::pair<const char*, int> amounts[] = {{"030", 50}, {"040", 32}, {"050", 46}, {"060", 27},
+                                                 {"070", 51}, {"080", 37}, {"100", 147}, {"110", 134}};
+  for (const auto& [tag, n] : amounts) pages.push_back({tag, ' ', ZeroAmountsPage(n)});
+}
+
+ExpectedData EmptyPage19() {
+  ExpectedData e;
+  e.Zeros(99).Spaces(92);
+  return e;
+}
+
+// Page D: the identification, L1:1, L1:10, the result and the two kinds.
+struct PageDOf {
+  std::string nif, name;
+  long long base = 0, quota = 0, result = 0;  // cents
+  char refund_kind = ' ';
+  long long refund = 0;
+  std::string refund_account;
+  char payment_kind = ' ';
+  long long payment = 0;
+  std::string payment_account;
+};
+
+ExpectedData PageD(const PageDOf& p) {
+  ExpectedData e;
+  e.Text("0").Text("2016").Text("1").Text("0A").Text("010116").Text("311216")
+      .X(p.nif, 9).X(p.name, 40)
+      .Cents(p.base).Cents(p.quota).Cents(p.result).Zeros(4)
+      .Text(std::string(1, p.refund_kind)).Cents(p.refund).X(p.refund_account, 34).Spaces(11)
+      .Text(std::string(1, p.payment_kind)).Text("  ").Cents(p.payment).X(p.payment_account, 34)
+      .Zeros(2).Text(p.result == 0 ? "1" : "0");
+  EXPECT_EQ(e.Next(), 353);
+  return e;
+}
+
+// The file's envelope, then its records compared one by one with `pages`.
+void ExpectFile(const std::string& bytes, const std::vector<ExpectedPage>& pages) {
+  ASSERT_GT(bytes.size(), 346u);
+  EXPECT_EQ(bytes.substr(0, 17), "<T200020160A0000>");
+  EXPECT_EQ(bytes.substr(17, 311), AuxBlock());
+  EXPECT_EQ(bytes.substr(bytes.size() - 20), "</T200020160A0000>\r\n");
+  EXPECT_EQ(bytes.find_first_of("\r\n"), bytes.size() - 2) << "one line ending, at the end";
+  const std::vector<FileRecord> records = SplitFilingFile(bytes);
+  std::string tags, expected_tags;
+  for (const FileRecord& r : records) tags += r.tag + (r.bytes[11] == 'C' ? "C " : " ");
+  for (const ExpectedPage& p : pages) expected_tags += p.tag + (p.indicator == 'C' ? "C " : " ");
+  ASSERT_EQ(tags, expected_tags);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const std::string name = pages[i].tag + (pages[i].indicator == 'C' ? "C" : "");
+    EXPECT_TRUE(SameRecord(name, records[i].bytes,
+                           ExpectedRecord(pages[i].tag, pages[i].indicator, pages[i].data.data())));
+  }
+}
+
+ExpectedData Amounts(std::initializer_list<long long> euros) {
+  ExpectedData e;
+  for (const long long v : euros) e.Cents(v * 100);
+  return e;
+}
+
+// ---- A cooperative with its own loss quotas, paying without a bank row ------
+
+TEST_F(FilingFileTest, ACooperativeIsFiledWithItsSettlementAndPage22) {
+  RunContext& c = ctx();
+  AddCompany(c, 21, "COOPERATIVA DEL CAMPO S.COOP.",
+             {{"NIF", "F12345678"}, {"PERINI", "20160101"}, {"PERFIN", "20161231"}, {"PERIODO", "1"},
+              {"ESTADO", "- "}});
+  AddCaracRow(c, 21, "I3", Row(77, {{1, "4"}, {43, "20"}, {45, "1"}}));
+  AddDatosRow(c, 21, "L1", {{1, 10000}, {2, 6000}, {3, 4000}, {7, 20}, {8, 1200}, {10, 1500},
+                            {12, 2000}, {14, 1}, {15, 2}, {16, 3}, {17, 4}, {18, 5}, {19, 6}, {20, 7}});
+  AddDatosRow(c, 21, "L5", {{19, 1500}});
+  std::map<int, double> co;
+  for (int n = 1; n <= 29; ++n) co[n] = n;
+  AddDatosRow(c, 21, "CO", co);
+  AddDatosRow(c, 21, "D5", {{1, 500}, {2, 2500}, {18, 9}});
+  AddDatosRow(c, 21, "D6", {{15, 100}, {20, 30}, {25, 20}, {16, 50}, {21, 10}, {26, 5}, {30, 3}, {31, 4}});
+  const std::string bytes = Write(21);
+
+  std::vector<ExpectedPage> pages;
+  Page1Of p1;
+  p1.nif = "F12345678";
+  p1.name = "COOPERATIVA DEL CAMPO S.COOP.";
+  p1.regimes = "000000001000";  // 156: a cooperative of type 1
+  p1.file = "AEAT 200 20016021.SO";
+  pages.push_back({"010", ' ', EmptyPage1(p1)});
+  pages.push_back({"020", ' ', EmptyPage2()});
+  AddEmptyAccounts(pages);
+  pages.push_back({"120", ' ', ZeroAmountsPage(106)});
+  ExpectedData p13;
+  p13.Zeros(54);
+  p13.Text(Amounts({6000, 4000}).data()).Zeros(10);  // 55, 56: L1:2, L1:3; 63: 0; 64: A6:5
+  p13.Text("2000");                                  // the cooperative's rate
+  p13.Text(Amounts({1200, 1, 2, 3, 4, 2000, 5, 6, 7}).data());
+  pages.push_back({"130", ' ', p13});
+  ExpectedData p14;
+  p14.Text(Amounts({7, 0}).data()).Zeros(55).Text(Amounts({1500}).data()).Zeros(7);  // 1, 2, 58
+  pages.push_back({"140", ' ', p14});
+  pages.push_back({"190", ' ', EmptyPage19()});
+  ExpectedData p22;
+  p22.Text(Amounts({100, 30, 20, 50, 10, 5, 35}).data()).Zeros(12).Text(Amounts({3, 4}).data());
+  EXPECT_EQ(p22.Next(), 370);
+  p22.Spaces(55);
+  for (int i = 0; i < 3; ++i) p22.Spaces(59).Zeros(1);
+  EXPECT_EQ(p22.Next(), 653);
+  p22.Text(Amounts({1, 5, 2, 6, 3, 7, 28, 29, 8, 9, 15, 10, 16, 11, 17, 12, 18, 13, 14, 20, 21, 22}).data());
+  EXPECT_EQ(p22.Next(), 1027);
+  // The quotas against L1:12 = 2000: the second takes what is left.
+  p22.Text(Amounts({500, 500, 0, 2500, 1500, 1000}).data()).Zeros(45);
+  p22.Text(Amounts({3000, 2000, 1000, 9, 9}).data());
+  pages.push_back({"220", ' ', p22});
+  PageDOf d;
+  d.nif = "F12345678";
+  d.name = "COOPERATIVA DEL CAMPO S.COOP.";
+  d.base = 1000000;
+  d.quota = 150000;
+  d.result = 150000;
+  d.payment = 150000;  // no bank row: no kind, no account
+  pages.push_back({"DID", ' ', PageD(d)});
+  ExpectFile(bytes, pages);
+}
+
+// ---- A joint venture with twelve members and nothing to pay ------------------
+
+TEST_F(FilingFileTest, ATransparentEntityWithTwelveMembersFilesTwoSheetsOfPage24) {
+  RunContext& c = ctx();
+  AddCompany(c, 33, "UTE OBRAS DEL NORTE",
+             {{"NIF", "U12345678"}, {"PERINI", "20160101"}, {"PERFIN", "20161231"}, {"PERIODO", "1"},
+              {"ESTADO", "- "}});
+  AddCaracRow(c, 33, "I3", Row(77, {{1, "3"}, {45, "1"}}));
+  AddDatosRow(c, 33, "A6", {{1, 5000}, {40, 1200}});
+  for (int i = 1; i <= 12; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    AddCaracRow(c, 33, "T1",
+                Row(62, {{1, "000000" + n + "T"}, {11, "SOCIO NUMERO " + n + " CON NOMBRE LA"},
+                         {40, "46"}, {52, "  8.3333"}, {60, "F"}, {61, i == 12 ? "X" : "R"},
+                         {62, i == 12 ? "X" : " "}}));
+  }
+  const std::string bytes = Write(33);
+
+  std::vector<ExpectedPage> pages;
+  Page1Of p1;
+  p1.type = 'N';  // nothing to pay or refund
+  p1.nif = "U12345678";
+  p1.name = "UTE OBRAS DEL NORTE";
+  p1.regimes = "000001000000";  // 153: transparent, type 1
+  p1.file = "AEAT 200 20016033.SO";
+  pages.push_back({"010", ' ', EmptyPage1(p1)});
+  pages.push_back({"020", ' ', EmptyPage2()});
+  AddEmptyAccounts(pages);
+  pages.push_back({"120", ' ', ZeroAmountsPage(106)});
+  ExpectedData p13;
+  p13.Zeros(47).Text(Amounts({1200, 0, 0, 1200, 0, 0, 1200}).data()).Zeros(12).Text("0000").Zeros(9);
+  pages.push_back({"130", ' ', p13});
+  pages.push_back({"140", ' ', ZeroAmountsPage(65)});
+  pages.push_back({"190", ' ', EmptyPage19()});
+  auto member = [](int i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    ExpectedData e;
+    e.X("000000" + n + "T", 9).Text(i == 12 ? "1" : "0").Text("F").Spaces(1)
+        .X("SOCIO NUMERO " + n + " CON NOMBRE LA", 34).Text("46")
+        .Cents(10000)  // A6:40 × 8.3333 % = 100.00
+        .Text("0083333");
+    return e.data();
+  };
+  for (int sheet = 1; sheet <= 2; ++sheet) {
+    ExpectedData p24;
+    p24.Text("0916663");  // eleven residents of 8.3333 %
+    p24.Text(Amounts({0, 0, 0, 1200, 1200}).data());
+    p24.ZeroChars(139).Zeros(3);
+    EXPECT_EQ(p24.Next(), 295);
+    for (int slot = 1; slot <= 11; ++slot) {
+      const int i = 11 * (sheet - 1) + slot;
+      if (i <= 12) {
+        p24.Text(member(i));
+      } else {
+        p24.Spaces(9).Text("0").Spaces(38).ZeroChars(24);
+      }
+    }
+    for (int g = 0; g < 11; ++g) p24.Spaces(22).ZeroChars(68);
+    pages.push_back({"240", sheet == 1 ? ' ' : 'C', p24});
+  }
+  PageDOf d;
+  d.nif = "U12345678";
+  d.name = "UTE OBRAS DEL NORTE";
+  pages.push_back({"DID", ' ', PageD(d)});
+  ExpectFile(bytes, pages);
+}
+
+// ---- Group, restructuring and joint taxation; a refund waived ----------------
+
+TEST_F(FilingFileTest, AGroupCompanyUnderJointTaxationWithAMergerWaivingItsRefund) {
+  RunContext& c = ctx();
+  AddCompany(c, 45, "GRUPO TORRES S.A.",
+             {{"NIF", "A45454545"}, {"PERINI", "20160101"}, {"PERFIN", "20161231"}, {"PERIODO", "1"},
+              {"ESTADO", "- "}});
+  AddCaracRow(c, 45, "I3", Row(77, {{1, "0"}, {2, "+"}, {3, "+"}, {46, "+"}}));
+  std::string group1, group2;
+  for (int i = 1; i <= 7; ++i) group1 += "B0000000" + std::to_string(i);
+  for (int i = 8; i <= 14; ++i) group2 += (i < 10 ? "B0000000" : "B000000") + std::to_string(i);
+  AddCaracRow(c, 45, "GR", group1 + "   " + "      1234.56");
+  AddCaracRow(c, 45, "GR", group2 + "  3" + "       100.25");
+  AddCaracRow(c, 45, "FU", Row(79, {{1, "A"}, {2, "B12121212"}, {11, "ENTIDAD ABSORBIDA S.L."},
+                                    {56, "30-06-16"}, {64, "    50000.00"}}));
+  AddCaracRow(c, 45, "FU", Row(79, {{1, "A"}, {2, "B34343434"}, {11, "ENTIDAD BENEFICIARIA S.A."},
+                                    {56, "     2500.50"}, {68, "       12.00"}}));
+  AddDatosRow(c, 45, "TR", {{1, 1}, {2, 2}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8},
+                            {9, 5000}, {10, 2500}, {11, 2500}, {13, 10000}});
+  AddDatosRow(c, 45, "L5", {{4, 1000}, {12, 900}, {19, -200}, {20, 950}});
+  AddCaracRow(c, 45, "BA", "2100491500051234567890" + std::string(13, ' ') + " +");
+  const std::string bytes = Write(45);
+  std::string same;
+  ASSERT_TRUE(ReadFileToString(inst_.drive_dir() + "/AEAT/200/20016045.SOC", &same).ok());
+
+  std::vector<ExpectedPage> pages;
+  Page1Of p1;
+  p1.type = 'R';  // a refund waived
+  p1.nif = "A45454545";
+  p1.name = "GRUPO TORRES S.A.";
+  p1.at169 = "000010100000";  // 173 joint taxation, 175 merger regime
+  p1.at190 = "000010000";     // 194 group
+  p1.file = "AEAT 200 20016045.SO";
+  pages.push_back({"010", ' ', EmptyPage1(p1)});
+  pages.push_back({"020", ' ', EmptyPage2()});
+  AddEmptyAccounts(pages);
+  pages.push_back({"120", ' ', ZeroAmountsPage(106)});
+  ExpectedData p13;
+  p13.Zeros(66).Text("0000").Zeros(9);
+  pages.push_back({"130", ' ', p13});
+  ExpectedData p14;
+  p14.Zeros(34).Text(Amounts({1000}).data()).Zeros(7).Text(Amounts({900}).data()).Zeros(14);  // 35, 43
+  p14.Text(Amounts({-200, 950}).data()).Zeros(6);                                             // 58, 59
+  pages.push_back({"140", ' ', p14});
+  pages.push_back({"190", ' ', EmptyPage19()});
+  ExpectedData p21;
+  p21.Cents(123456)  // all 13 characters of the amount
+      .Text("B00000001B00000002B00000003B00000004B00000005B00000006B00000007B00000008B00000009")
+      .Cents(10025)
+      .Text("003")
+      .Text("B00000010B00000011B00000012B00000013B00000014")
+      .Zeros(1)
+      .ZeroChars(72);
+  pages.push_back({"210", ' ', p21});
+  ExpectedData p23;
+  p23.Text("A").Text("B12121212").X("ENTIDAD ABSORBIDA S.L.", 40).Text("B34343434")
+      .X("ENTIDAD BENEFICIARIA S.A.", 40).Text("20160630").Cents(5000000).Cents(250050).Cents(1200);
+  for (int i = 0; i < 4; ++i) p23.Spaces(99).ZeroChars(8).Zeros(3);
+  pages.push_back({"230", ' ', p23});
+  ExpectedData p26;
+  p26.Text(Amounts({1, 2, 4, 5, 6, 7, 8}).data()).Text("0500002500025000000010000");
+  p26.Text(Amounts({500, 250, 250, 0, 1000}).data()).Zeros(15);  // rows 1-4
+  p26.Text(Amounts({500, 250, 250, 0, 900}).data()).Zeros(5 + 5 + 10);  // row 7; 9; zeros; 10, 11
+  p26.Text(Amounts({500, 250, 250, 0, 950}).data());                     // row 12
+  pages.push_back({"260", ' ', p26});
+  PageDOf d;
+  d.nif = "A45454545";
+  d.name = "GRUPO TORRES S.A.";
+  d.result = -20000;
+  d.refund_kind = 'R';
+  d.refund = 20000;  // the waived refund is still stated; no account
+  pages.push_back({"DID", ' ', PageD(d)});
+  ExpectFile(bytes, pages);
+  EXPECT_EQ(same, bytes) << "the file of company 45 is 20016045.SOC";
 }
 
 }  // namespace
