@@ -166,27 +166,29 @@ FilingPage IMPSO16(const FilingOptions&, int) {
 FilingPage IMPSO6B(const FilingOptions&, int) {
   return Fields({AmountBlock(86, [](const CompanySnapshot& s) {
     std::vector<double> out;
-    for (int i = 1; i <= 6; ++i) {
+    // The totals run over the triples only (amounts 19-32 are not one).
+    Applied t;
+    const auto triple = [&out, &t](const Applied& x) {
+      Append(out, x);
+      t.d = Money(t.d + Money(x.d));
+      t.a = Money(t.a + Money(x.a));
+      t.r = Money(t.r + Money(x.r));
+    };
+    const auto entered = [&s](int i) {
       const double x = Val(s, "D4", i), y = Val(s, "D4", d4::Applied(i));
-      out.insert(out.end(), {x, y, Money(x - y)});
-    }
+      return Applied{x, y, Money(x - y)};
+    };
+    for (int i = 1; i <= 6; ++i) triple(entered(i));
     out.insert(out.end(), 14, 0.0);  // 19-32
     double p = 0;
     const std::vector<Applied> group =
         ApplyCumulatively(Values(s, "D4", 8, 22), Val(s, "D4", d4::kAppliedGroup), &p);
     for (size_t k = 0; k < group.size(); ++k) {
       if (k + 8 == 21) out.insert(out.end(), 3, 0.0);
-      Append(out, group[k]);
+      triple(group[k]);
     }
-    const double x = Val(s, "D4", 7), y = Val(s, "D4", d4::Applied(7));
-    out.insert(out.end(), {x, y, Money(x - y)});  // 81-83
-    Applied t;
-    for (size_t k = 0; k < out.size(); k += 3) {
-      t.d = Money(t.d + Money(out[k]));
-      t.a = Money(t.a + Money(out[k + 1]));
-      t.r = Money(t.r + Money(out[k + 2]));
-    }
-    Append(out, t);  // 84-86
+    triple(entered(7));  // 81-83
+    Append(out, t);      // 84-86
     return out;
   })});
 }

@@ -553,6 +553,89 @@ TEST(FilingPagesTest, Page16WithOnlyD1OrD3KeepsItsD8BlocksAsZeros) {
   }
 }
 
+// ---- Pages 6B, 17, 18 and 2B ---------------------------------------------------
+
+TEST(FilingPagesTest, Page6BAppliesItsItemsCumulativelyAndTotalsEveryTriple) {
+  Snapshot t;
+  t.Set("D4", 1, 100);
+  t.Set("D4", 25, 40);
+  t.Set("D4", 7, 30);
+  t.Set("D4", 31, 10);
+  t.Set("D4", 8, 50);
+  t.Set("D4", 9, 70);
+  t.Set("D4", 21, 5);
+  t.Set("D4", 32, 100);  // the limit of items 8-22
+  ExpectedData e;
+  Amounts(e, {100, 40, 60});
+  e.Zeros(15 + 14);
+  Amounts(e, {50, 50, 0, 70, 50, 20});  // the limit is reached in item 9
+  e.Zeros(11 * 3 + 3);                  // items 10-20, the zeros before item 21
+  Amounts(e, {5, 0, 5, 0, 0, 0});
+  Amounts(e, {30, 10, 20});
+  Amounts(e, {255, 150, 105});
+  EXPECT_TRUE(SameData("6B", PageData(t.s, "6B"), e));
+}
+
+TEST(FilingPagesTest, Pages17And18RunOneApplicationOverD1AndD2) {
+  Snapshot t;
+  t.Set("D1", 9, 30);
+  t.Set("D1", 10, 40);
+  t.Set("D1", 33, 999);  // not the limit of these lines
+  t.Set("D1", 35, 50);
+  t.Set("D2", 1, 25);
+  t.Set("D2", 2, 8);
+  t.Set("D2", 12, 6);
+  t.Set("D2", 39, 12);
+  t.Set("D2", 62, 60);
+  t.Set("D2", 63, 100);
+  t.Set("D2", 54, 7);  // the origin beside item 63
+  t.Set("D2", 64, 50);
+  t.Set("D2", 55, 3);
+  t.Set("L4", 16, 120);
+  t.Set("D3", 1, 11);
+  t.Set("D3", 31, 1);
+  t.Set("D3", 2, 20);
+  t.Set("D3", 32, 5);
+  t.Set("D3", 13, 9);
+
+  ExpectedData p17;
+  Amounts(p17, {30, 30, 40, 20, 20});  // item 9 gives d and a only
+  p17.Zeros(22 * 3);
+  // "D2" goes on from what "D1" applied (50) against its own limit of 60.
+  Amounts(p17, {25, 10, 15, 8, 0, 8});
+  p17.Zeros(9 * 3);
+  Amounts(p17, {6, 0, 6});
+  p17.Zeros(26 * 3);
+  EXPECT_TRUE(SameData("17", PageData(t.s, "17"), p17));
+
+  ExpectedData p18;
+  Amounts(p18, {12, 0, 12});
+  p18.Zeros(12 * 3);
+  Amounts(p18, {18, 0, 18});    // items 12-50
+  Amounts(p18, {121, 60, 61});  // the whole application; item 9 leaves nothing
+  Amounts(p18, {7, 100, 100, 0, 3, 50, 20, 30});
+  p18.Zeros(6 * 4);
+  Amounts(p18, {10, 150, 120, 30});
+  Amounts(p18, {11, 1, 20, 5, 15});
+  p18.Zeros(10 * 3);
+  Amounts(p18, {31, 6, 15, 9});
+  p18.Zeros(32);
+  EXPECT_TRUE(SameData("18", PageData(t.s, "18"), p18));
+}
+
+TEST(FilingPagesTest, Page2BWritesThePositivePartsOfTheLevellingLines) {
+  Snapshot t;
+  t.Set("A6", 3, 100);
+  t.Set("A6", 4, 150);
+  t.Set("A6", 29, 80);
+  t.Set("A6", 30, 30);
+  t.s.declaration.A_DIST1[4] = 12;
+  ExpectedData e;
+  Amounts(e, {100, 150, 0, 0, 0, 0, 80, 30, 50, 180, 180, 50, 12});
+  e.ZeroChars(494);
+  EXPECT_TRUE(SameData("2B", PageData(t.s, "2B"), e));
+}
+
 // ---- Page 24: members over two sheets ---------------------------------------
 
 TEST(FilingPagesTest, Page24SharesTheTaxBaseAndPutsATwelfthMemberOnAFurtherSheet) {
