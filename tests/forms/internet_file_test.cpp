@@ -252,5 +252,58 @@ TEST_F(InternetFileTest, PrintingAllPagesGoesToThePrintFileAndTheOutsideProgram)
   EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
 }
 
+TEST_F(InternetFileTest, PrintingToThePortSetsThePageLengthFirst) {
+  SetUpCompany("- ");
+  FakePrinter* port = UseFakePrinter(d_.ctx());
+  d_.ctx().mem.MMEMIMPWIN = "-";
+  d_.ctx().mem.MMEMIMPRE = "+";
+  d_.ctx().g.MLONG = 66;
+  Open();
+  d_.Type("+10-");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  ASSERT_EQ(port->jobs().size(), 1u);
+  const std::string& job = port->jobs()[0];
+  EXPECT_EQ(job.substr(0, 3), std::string("\x1b" "C") + char(66));
+  EXPECT_NE(job.find("Empresa :   4 DELTA SA"), std::string::npos) << job;
+  EXPECT_NE(job.find("PAGINA 10"), std::string::npos) << job;
+  EXPECT_EQ(job.substr(job.size() - 2), "\f\r") << "the page is ejected at the end";
+  EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
+}
+
+TEST_F(InternetFileTest, APrinterThatIsNotReadyCanBeGivenUpForTheScreen) {
+  SetUpCompany("- ");
+  FakePrinter* port = UseFakePrinter(d_.ctx());
+  port->set_ready_after(-1);
+  d_.ctx().mem.MMEMIMPWIN = "-";
+  d_.ctx().mem.MMEMIMPRE = "+";
+  std::string warning, title;
+  Open();
+  d_.Type("+10");
+  d_.keys().Call([&] { warning = d_.Text(23, 4, 43); });
+  d_.Type("-");
+  d_.keys().Call([&] { title = d_.Text(3, 1, 78); });
+  d_.Type("-");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  EXPECT_EQ(warning, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir");
+  EXPECT_NE(title.find(" 1.8.- I.SOCIEDADES VISUALIZAR POR PANTALLA "), std::string::npos) << title;
+  EXPECT_TRUE(port->jobs().empty());
+  EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
+}
+
+TEST_F(InternetFileTest, EndAtAScreenBreakEndsThePage) {
+  SetUpCompany("- ");
+  std::string at_break, after;
+  Open();
+  d_.Type("3 ");  // the balance sheet: more lines than one screen
+  d_.keys().Call([&] { at_break = d_.Text(23, 4, 40); });
+  d_.Type("{End}");
+  d_.keys().Call([&] { after = d_.Text(23, 4, 10); });
+  d_.Type("-");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  EXPECT_EQ(at_break.rfind("VISUALIZANDO PAGINA 3", 0), 0u) << at_break;
+  EXPECT_EQ(after, "¿ PAGINA ?") << "back at the page menu";
+  EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
+}
+
 }  // namespace
 }  // namespace talvera::testing
