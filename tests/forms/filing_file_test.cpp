@@ -594,5 +594,41 @@ TEST_F(FilingFileTest, AGroupCompanyUnderJointTaxationWithAMergerWaivingItsRefun
   EXPECT_EQ(same, bytes) << "the file of company 45 is 20016045.SOC";
 }
 
+// ---- Deductions of every family: the pages their sections call for ---------
+
+TEST_F(FilingFileTest, DeductionsOfEveryFamilyBringTheirPagesInTheirPlaces) {
+  RunContext& c = ctx();
+  AddCompany(c, 8, "DEDUCCIONES S.L.",
+             {{"NIF", "B88888888"}, {"PERINI", "20160101"}, {"PERFIN", "20161231"}, {"PERIODO", "1"},
+              {"ESTADO", "- "}});
+  AddDatosRow(c, 8, "D1", {{2, 100}, {34, 120}, {9, 30}, {35, 50}});
+  AddDatosRow(c, 8, "D2", {{1, 25}, {62, 60}});
+  AddDatosRow(c, 8, "D3", {{1, 11}, {14, 10}});
+  AddDatosRow(c, 8, "D4", {{1, 100}, {25, 40}, {7, 30}, {31, 10}, {8, 50}, {9, 70}, {21, 5}, {32, 100}});
+  AddDatosRow(c, 8, "D5", {{1, 100}});
+  AddDatosRow(c, 8, "D7", {{1, 1000}});
+  AddDatosRow(c, 8, "D8", {{11, 5}, {25, 5}});
+  AddDatosRow(c, 8, "A6", {{3, 100}, {4, 150}, {29, 80}, {30, 30}, {25, 150}});
+  const std::string bytes = Write(8);
+  const std::vector<FileRecord> records = SplitFilingFile(bytes);
+  std::string tags;
+  for (const FileRecord& r : records) tags += r.tag + " ";
+  ASSERT_EQ(tags, "010 020 030 040 050 060 070 080 100 110 120 130 140 150 160 16B 170 180 190 20B DID ");
+  auto data = [&records](const std::string& tag, size_t pos, size_t n) {
+    for (const FileRecord& r : records) {
+      if (r.tag == tag) return r.bytes.substr(pos - 1, n);
+    }
+    return std::string();
+  };
+  EXPECT_EQ(data("150", 13, 51), Amounts({100, 100, 0}).data()) << "D5:1 within A6:25";
+  EXPECT_EQ(data("160", 1252, 34), Amounts({100, 100}).data()) << "D1:2 within D1:34";
+  EXPECT_EQ(data("16B", 13 + 17 * 83, 51), Amounts({255, 150, 105}).data());
+  EXPECT_EQ(data("170", 13, 85), Amounts({30, 30, 0, 0, 0}).data()) << "D1:9 within D1:35";
+  ExpectedData p2b = Amounts({100, 150, 0, 0, 0, 0, 80, 30, 50, 180, 180, 50, 0});
+  p2b.ZeroChars(494);
+  const std::string record_2b = data("20B", 1, 12 + 715 + 200 + 12);
+  EXPECT_TRUE(SameRecord("20B", record_2b, ExpectedRecord("20B", ' ', p2b.data())));
+}
+
 }  // namespace
 }  // namespace talvera::testing
