@@ -594,6 +594,16 @@ TEST_F(FilingFileTest, AGroupCompanyUnderJointTaxationWithAMergerWaivingItsRefun
   EXPECT_EQ(same, bytes) << "the file of company 45 is 20016045.SOC";
 }
 
+// ---- A value that does not fit: nothing is written ----------------------------
+
+TEST_F(FilingFileTest, AValueThatDoesNotFitIsNamedAndNoFileIsWritten) {
+  AddCompany(ctx(), 9, "NUEVE S.L.", {{"TELEFONO", "9155512345"}, {"ESTADO", "- "}});
+  ctx().g.MNUMERO = 9;
+  F_DATOSINI(ctx(), 9);
+  EXPECT_EQ(WriteFilingFile(ctx()), "\xAD VALOR DEMASIADO GRANDE EN PAGINA 1 POSICION 130 ! FICHERO NO GRABADO");
+  EXPECT_FALSE(FileExists(inst_.drive_dir() + "/AEAT/200/20016009.SOC"));
+}
+
 // ---- Deductions of every family: the pages their sections call for ---------
 
 TEST_F(FilingFileTest, DeductionsOfEveryFamilyBringTheirPagesInTheirPlaces) {

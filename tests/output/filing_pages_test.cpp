@@ -209,6 +209,52 @@ TEST(FilingPagesTest, TheResultAndTheBankRowDecideTheKindsOfPaymentAndRefund) {
   }
 }
 
+TEST(FilingPagesTest, Page1TakesTheSignersTheComplementaryReceiptAndTheDateOfRegime9) {
+  Snapshot t;
+  t.s.declaration.M_REGTRIBU = "9";
+  t.s.today = Date::FromYmd(2017, 3, 15);
+  t.AddText("I3", Row(77, {{1, "9"}, {8, "+"}}));
+  t.AddText("BA", "2100491500051234567890" + std::string("  123456789  ") + "  ");
+  const char* names[] = {"GARCIA FERNANDEZ DE LA TORRE JUAN", "SEGUNDA FIRMANTE", "TERCERO CERTIFICA",
+                         "CUARTO FIRMANTE"};
+  for (int i = 0; i < 4; ++i) {
+    t.AddText("I4", Row(78, {{1, "1000000" + std::to_string(i + 1) + "A"}, {11, names[i]}, {46, "F"},
+                             {47, "1"}, {48, "+"}, {49, i == 2 ? "+" : " "}}));
+    t.AddText("I4", i == 0 ? Row(78, {{1, "15-06-10"}, {11, "NOTARIO DE MADRID"}, {37, "28"},
+                                      {39, "CALLE MAYOR 1"}})
+                           : std::string(78, ' '));
+  }
+  const std::string p1 = PageData(t.s, "1 ");
+  EXPECT_EQ(At(p1, 13, 1), "N");
+  EXPECT_EQ(At(p1, 148, 12), "000000000001") << "159: regime 9";
+  EXPECT_EQ(At(p1, 254, 14), "10000123456789") << "a complementary declaration and its receipt";
+  ExpectedData certificate;
+  certificate.X("TERCERO CERTIFICA", 21).Text("10000003A").Text("20170315");
+  EXPECT_EQ(At(p1, 268, 38), certificate.data());
+  ExpectedData signers;
+  signers.X("GARCIA FERNANDEZ D", 18).X("E LA TORRE JUAN", 18).Text("10000001A").Text("20100615")
+      .X("NOTARIO DE M", 12);
+  signers.X("SEGUNDA FIRMANTE", 36).Text("10000002A").Text("00000000").Spaces(12);
+  signers.X("TERCERO CERTIFICA", 36).Text("10000003A").Text("00000000").Spaces(12);
+  EXPECT_EQ(At(p1, 306, 195), signers.data()) << "three signers: the fourth is left out";
+  EXPECT_EQ(At(p1, 542, 50), ExpectedData().X("GARCIA FERNANDEZ DE LA TORRE JUAN", 50).data());
+
+  ExpectedData administrator;
+  administrator.Text("10000001A").Text("F").Text("0").X("GARCIA FERNANDEZ DE LA TORRE JUAN", 40)
+      .X("CALLE MAYOR 1", 17).Text("28");
+  EXPECT_EQ(At(PageData(t.s, "2 "), 13, 70), administrator.data()) << "regime 9 files the address";
+}
+
+TEST(FilingPagesTest, ANumberWiderThanItsFieldIsNamedByPageAndPositionNotWritten) {
+  Snapshot t;
+  t.s.fields["TELEFONO"] = "9155512345";  // ten digits for a field of nine
+  const FilingFileBytes file = F_CREAFICH(t.s, {});
+  ASSERT_EQ(file.overflows.size(), 2u);
+  EXPECT_EQ(file.overflows[0].page, "1 ");
+  EXPECT_EQ(file.overflows[0].position, 130);
+  EXPECT_EQ(file.overflows[1].position, 592);
+}
+
 // ---- Page 2: the total of the participations, the further sheets ------------
 
 // A "P1" entry: identification, name, province, amount, percentage.
