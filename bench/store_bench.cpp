@@ -6,9 +6,8 @@
 #include <random>
 #include <utility>
 
-#include "platform/console_io.h"
-#include "shell/run_context.h"
 #include "store/datosini.h"
+#include "store/error_policy.h"
 #include "store/sections.h"
 #include "store/store.h"
 #include "synthetic_install.h"
@@ -16,30 +15,18 @@
 namespace talvera::bench {
 namespace {
 
-// A workstation without a terminal: no key is ever asked for here, and the
-// error window would be answered "-" (end).
-class NoKeys : public KeySource {
+// The store alone, without a console: a failed step ends the benchmark.
+class GiveUp : public ErrorPolicy {
  public:
-  Key WaitKey() override { return '-'; }
-  bool KeyPending() override { return false; }
-  void Flush() override {}
-};
-class NoDisplay : public Display {
- public:
-  void Present(const Screen&) override {}
-  void Bell() override {}
-  bool HasColour() const override { return true; }
+  FailureAnswer OnFailure(const Status&) override { return FailureAnswer::kGiveUp; }
 };
 
 struct Workstation {
-  NoKeys keys;
-  NoDisplay display;
-  RunContext ctx{keys, display};
-  Workstation() {
-    ctx.paths = InstallPaths::At(SharedInstallationDir());
-    OpenTables(ctx);
-  }
-  ~Workstation() { (void)CloseTables(ctx); }
+  Store tables;
+  GiveUp on_error;
+  Workstation() { OpenTables(At(0), SharedInstallationDir()); }
+  ~Workstation() { (void)CloseTables(tables); }
+  StoreAccess At(int company) { return {tables, company, on_error}; }
 };
 
 void BM_OpenCompany(benchmark::State& state) {
@@ -47,7 +34,7 @@ void BM_OpenCompany(benchmark::State& state) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> company(1, kCompanies);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(F_DATOSINI(w.ctx, company(rng)));
+    benchmark::DoNotOptimize(LoadDeclaration(w.At(company(rng))));
   }
 }
 BENCHMARK(BM_OpenCompany)->Unit(benchmark::kMicrosecond);
@@ -56,11 +43,10 @@ void BM_SaveBalanceSheet(benchmark::State& state) {
   Workstation w;
   std::mt19937 rng(8);
   std::uniform_int_distribution<int> company(1, kCompanies);
-  Declaration& d = w.ctx.decl;
+  Declaration d;
   for (auto _ : state) {
-    w.ctx.g.MNUMERO = company(rng);
     d.A_ACTI1[1] += 1;
-    SaveNumericSection(w.ctx, "B ", BalanceRows(std::as_const(d)));
+    SaveNumericSection(w.At(company(rng)), "B ", BalanceRows(std::as_const(d)));
   }
 }
 BENCHMARK(BM_SaveBalanceSheet)->Unit(benchmark::kMicrosecond);

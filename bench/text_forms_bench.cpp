@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "output/output_channel.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 
 namespace talvera {
 namespace {

@@ -26,7 +26,7 @@ int RunOnTerminal(talvera::Terminal& terminal) {
   try {
     return talvera::RunProgram(ctx);
   } catch (...) {
-    (void)talvera::CloseTables(ctx);
+    (void)talvera::CloseTables(ctx.db);
     throw;
   }
 }

@@ -7,6 +7,7 @@
 #include "entry/amount_pages.h"
 #include "model/balance.h"
 #include "model/profit_loss.h"
+#include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/numeric_screen.h"
 #include "shell/run_context.h"
@@ -107,13 +108,12 @@ void AddTotalsOfBothSides(NumericScreen& s, int page) {
 }
 
 void SaveBalance(RunContext& ctx) {
-  SaveNumericSection(ctx, "B ", BalanceRows(std::as_const(ctx.decl)));
+  SaveNumericSection(Db(ctx), "B ", BalanceRows(std::as_const(ctx.decl)));
 }
 
 }  // namespace
 
 void ENTRABAL(RunContext& ctx) {
-  ctx.db.current = Area::kDatos;
   std::vector<PageStep> pages;
   for (int page = 1; page <= kPages; ++page) {
     pages.push_back([page](RunContext& c) { return F_BALA(c, page == 1 ? "B " : "NO", page); });

@@ -13,6 +13,7 @@
 #include "entry/profit_loss.h"
 #include "entry/renta.h"
 #include "forms/form_viewer.h"
+#include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
@@ -51,7 +52,6 @@ constexpr std::string_view kTaxUnfinished = "\xAD IMPUESTO DE SOCIEDADES INACABA
 constexpr std::string_view kAccountsUnfinished = "\xAD CUENTAS ANUALES INACABADAS ! ... ";
 
 void DrawMenu(RunContext& ctx) {
-  ctx.db.current = Area::kEmpre;
   RestoreMenuBackground(ctx);
   ShowCompanyLine(ctx);
   F_CENTRA(ctx, 3, 1, 78, kTitle);
@@ -109,7 +109,7 @@ void F_SOCENTRA(RunContext& ctx) {
     ctx.g.MMENSAJE.clear();
     RunOption(ctx, ctx.g.MOPCION[0] - '0');
   }
-  ReleaseCompany(ctx);
+  ReleaseCompany(Db(ctx));
 }
 
 }  // namespace talvera

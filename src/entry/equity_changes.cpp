@@ -6,6 +6,7 @@
 
 #include "entry/amount_pages.h"
 #include "model/equity_changes.h"
+#include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/numeric_screen.h"
 #include "shell/run_context.h"
@@ -105,13 +106,13 @@ std::vector<NumericRowOf<A>> ChangesRows(A& ACAMBI) {
 }
 
 void SaveChanges(RunContext& ctx, const ChangesInEquity& ACAMBI) {
-  SaveNumericSection(ctx, "EC", ChangesRows(ACAMBI));
+  SaveNumericSection(Db(ctx), "EC", ChangesRows(ACAMBI));
 }
 
 }  // namespace
 
 void LoadChanges(RunContext& ctx, ChangesInEquity& ACAMBI) {
-  LoadNumericSection(ctx, "EC", ChangesRows(ACAMBI));
+  LoadNumericSection(Db(ctx), "EC", ChangesRows(ACAMBI));
 }
 
 void ENTRACAM(RunContext& ctx) {

@@ -23,9 +23,8 @@ void PositionAfterBlock(RunContext& ctx, std::string_view key) {
 }  // namespace
 
 void ENTRACAR(RunContext& ctx) {
-  DeletedRowsVisible visible(ctx);
+  DeletedRowsVisible visible(ctx.db);
   Globals& g = ctx.g;
-  ctx.db.current = Area::kEmpre;
   if (g.MNUMERO == kNewCompanyNumber) {
     ctx.con.Clear(1, 1, 1, 78);
     ctx.con.Say(1, 4, "Nueva Alta");

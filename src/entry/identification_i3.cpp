@@ -5,8 +5,9 @@
 #include "platform/dbf_value.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
+#include "platform/text_forms.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
 #include "store/datosini.h"
 #include "store/deleted_rows.h"
 #include "store/sections.h"
@@ -121,10 +122,10 @@ std::vector<std::string> EncodeI3(const I3Data& data) {
 }
 
 I3Data LoadI3(RunContext& ctx) {
-  DeletedRowsScope visible(ctx, true);
+  DeletedRowsScope visible(ctx.db, true);
   std::vector<std::string> texts;
   bool present = false;
-  for (const TextRow& row : ReadTextSection(ctx, "I3")) {
+  for (const TextRow& row : ReadTextSection(Db(ctx), "I3")) {
     texts.push_back(row.deleted ? std::string() : row.text);
     present = present || !row.deleted;
   }
@@ -132,8 +133,8 @@ I3Data LoadI3(RunContext& ctx) {
 }
 
 void SaveI3(RunContext& ctx, const I3Data& data) {
-  DeletedRowsScope visible(ctx, true);
-  SaveTextSection(ctx, "I3", EncodeI3(data), kAllStateFields);
+  DeletedRowsScope visible(ctx.db, true);
+  SaveTextSection(Db(ctx), "I3", EncodeI3(data), kAllStateFields);
 }
 
 void SetRegimeGlobals(RunContext& ctx, const I3Data& data) {

@@ -7,6 +7,7 @@
 #include "entry/identification.h"
 #include "entry/renta.h"
 #include "platform/fixed_text.h"
+#include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
@@ -202,7 +203,7 @@ EntryPage Page1(CompanyData& row, bool is_new) {
 // The highest company number in use (deleted rows are no companies), 0
 // when there is none.
 int HighestCompanyNumber(RunContext& ctx) {
-  DeletedRowsScope hidden(ctx, false);
+  DeletedRowsScope hidden(ctx.db, false);
   DbfTable& t = ctx.db.EMPRE;
   Must(ctx, [&] { return t.GoBottom(); });
   return t.Eof() ? 0 : static_cast<int>(t.Number("NUMERO"));
@@ -232,7 +233,7 @@ void AppendCompany(RunContext& ctx, int number) {
   // reservation of a company opened at the prompt is, until the
   // declaration menu is left.
   Must(ctx, [&] { return t.GoTo(t.RecNo()); });
-  ClaimCompany(ctx, number);
+  ClaimCompany(Db(ctx, number));
 }
 
 // Step 5 of the page for a new company: asks for the number until one is
@@ -246,23 +247,23 @@ bool AllocateNumber(RunContext& ctx) {
       return false;
     }
     ctx.con.Clear(1, 21, 1, 78);
-    LockAllocation(ctx);
+    LockAllocation(Db(ctx));
     int number = asked;
     message = {};
     if (asked == kNewCompanyNumber) {
       number = HighestCompanyNumber(ctx) + 1;
       if (number >= kNewCompanyNumber) message = kNumberTooHigh;
-    } else if (LocateCompany(ctx, asked)) {
+    } else if (LocateCompany(Db(ctx, asked))) {
       message = kNumberExists;
     }
     if (!message.empty()) {
       SoundWarning(ctx);
-      UnlockAllocation(ctx);
+      UnlockAllocation(Db(ctx));
       continue;
     }
     AppendCompany(ctx, number);
-    UnlockAllocation(ctx);
-    ClearDeclaration(ctx);
+    UnlockAllocation(Db(ctx));
+    ctx.decl = EmptyDeclaration();
     return true;
   }
 }
@@ -272,18 +273,19 @@ bool AllocateNumber(RunContext& ctx) {
 // Step 7: the page's fields into the company row, the state fields blanked.
 void SaveCompany(RunContext& ctx, const CompanyData& row) {
   Must(ctx, [&] { return ctx.db.EMPRE.GoTo(static_cast<uint32_t>(ctx.g.MREGISLIS)); });
-  UpdateCompanyRow(ctx, [&](DbfTable& t) {
+  const Db db(ctx);
+  UpdateCompanyRow(db, [&](DbfTable& t) {
     for (const TextColumn& c : kTextColumns) {
       Must(ctx, [&] { return t.SetField(c.field, row.*c.var); });
     }
     Must(ctx, [&] { return t.SetField("PERINI", row.MPERINI); });
     Must(ctx, [&] { return t.SetField("PERFIN", row.MPERFIN); });
-    PutStateFields(ctx, kAllStateFields, "  ");
+    PutStateFields(db, kAllStateFields, "  ");
   });
   ctx.g.MNOMBRE = row.MNOMBRE;
   ctx.g.MPERINI = row.MPERINI;
   ctx.g.MPERFIN = row.MPERFIN;
-  FlushIfWanted(ctx);
+  FlushIfWanted(db);
   ShowCompanyLine(ctx);
 }
 

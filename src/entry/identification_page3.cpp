@@ -108,7 +108,7 @@ void AddCauseForm(RunContext& ctx, I3Data& d) {
 
 bool F_DATOS3(RunContext& ctx) {
   ctx.g.MOPCION = " ";
-  DeletedRowsScope visible(ctx, true);
+  DeletedRowsScope visible(ctx.db, true);
   I3Data data = LoadI3(ctx);
   RegimeField regime(data);
   EntryPage page;

@@ -7,6 +7,7 @@
 #include "model/balance.h"
 #include "model/declaration.h"
 #include "model/profit_loss.h"
+#include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/numeric_screen.h"
 #include "shell/run_context.h"
@@ -100,15 +101,14 @@ void AddDistributionFigures(NumericScreen& s, int column) {
 void SaveAccount(RunContext& ctx) {
   const Declaration& d = ctx.decl;
   WriteNumericSection(
-      ctx, "B ",
+      Db(ctx), "B ",
       {{}, {Value(d.A_PASI1, bal::kResultOfYear)}, {}, {Value(d.A_PASI2, bal::kResultOfYear)}});
-  SaveNumericSection(ctx, "PE", AccountRows(d));
+  SaveNumericSection(Db(ctx), "PE", AccountRows(d));
 }
 
 }  // namespace
 
 void ENTRAPER(RunContext& ctx) {
-  ctx.db.current = Area::kDatos;
   std::vector<PageStep> pages;
   for (int page = 1; page <= kAccountPages; ++page) {
     pages.push_back([page](RunContext& c) { return F_PERD(c, page == 1 ? "PE" : "NO", page); });

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "platform/fixed_text.h"
+#include "platform/text_forms.h"
+#include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
 #include "shell/windows.h"
 #include "store/locks.h"
 #include "store/store.h"
@@ -86,7 +87,7 @@ bool TakeOver(RunContext& ctx) {
   const bool open = AskOneChar(ctx, kAbandonedPrompt, kAbandonedAnswerCol, "+-") == "+";
   ctx.g.MOPCION = option;
   ClearMessageLine(ctx);
-  return open && TakeOverCompany(ctx, ctx.g.MNUMERO) == Reservation::kReserved;
+  return open && TakeOverCompany(Db(ctx)) == Reservation::kReserved;
 }
 
 // The one-character answer at "¿ CONTINUAR ?": true to go on (blank).
@@ -168,7 +169,7 @@ std::string F_RENTA(RunContext& ctx) {
     }
     if (g.MNUMERO == kNewCompanyNumber) return "+";
     const bool hint = HintShown(ctx);
-    switch (ReserveCompany(ctx, g.MNUMERO)) {
+    switch (ReserveCompany(Db(ctx, g.MNUMERO))) {
       case Reservation::kNotFound:
         g.MMENSAJE = hint ? kAltaMissing : kMissing;
         continue;
@@ -208,12 +209,6 @@ bool F_LOCA(RunContext& ctx, std::string_view /*what*/) {
   ListCompanies(ctx, FindCompanies(ctx, TrimRight(text)));
   ctx.con.Clear(kContinueRow, kListLeft, kContinueRow, kListRight);
   return true;
-}
-
-void ShowCompanyLine(RunContext& ctx) {
-  ctx.con.Say(1, 4, "Empresa    : ");
-  ctx.con.Say(1, 17, Transform(ctx.g.MNUMERO, "999"));
-  ctx.con.Say(1, 21, ctx.g.MNOMBRE);
 }
 
 }  // namespace talvera

@@ -38,10 +38,6 @@ std::string F_RENTA(RunContext& ctx);
 // `what` names what is searched ("EMPRESAS").  Returns true.
 bool F_LOCA(RunContext& ctx, std::string_view what);
 
-// Writes the open company on row 1: "Empresa    : " at column 4, MNUMERO
-// with mask "999" at column 17 and MNOMBRE at column 21.
-void ShowCompanyLine(RunContext& ctx);
-
 }  // namespace talvera
 
 #endif  // TALVERA_ENTRY_RENTA_H_

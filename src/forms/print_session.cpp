@@ -9,7 +9,7 @@
 #include "shell/failure.h"
 #include "shell/run_context.h"
 #include "shell/settings_io.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 #include "shell/windows.h"
 
 namespace talvera {

@@ -5,7 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 
 namespace talvera {
 namespace {

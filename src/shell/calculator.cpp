@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/text_forms.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
 #include "shell/windows.h"
 
 namespace talvera {
@@ -243,6 +243,17 @@ void F_CALCULA(RunContext& ctx) {
 
 void F_CALCEUR(RunContext& ctx) {
   if (GetField* field = NumericField(ctx)) Converter(ctx, field->var()).Run();
+}
+
+void BindAmountKeys(RunContext& ctx) {
+  ctx.con.Bind('+',
+               [](RunContext& c) { c.hooks.calculator ? c.hooks.calculator(c) : F_CALCULA(c); });
+  ctx.con.Bind('/', [](RunContext& c) { c.hooks.converter ? c.hooks.converter(c) : F_CALCEUR(c); });
+}
+
+void UnbindAmountKeys(RunContext& ctx) {
+  ctx.con.Unbind('+');
+  ctx.con.Unbind('/');
 }
 
 }  // namespace talvera

@@ -1,9 +1,9 @@
 // The pocket calculator and the peseta-euro converter of amount pages.
 //
 // Both are key handlers: the entry protocol binds "+" to the calculator and
-// "/" to the converter while an amount page is edited (through the run
-// context's hooks, which hold these two by default).  Each opens a window in
-// the lower left corner, reads numbers in nested forms and, when the user
+// "/" to the converter while an amount page is edited (BindAmountKeys; a
+// test may put other routines in the run context's hooks).  Each opens a
+// window in the lower left corner, reads numbers in nested forms and, when the user
 // ends with Enter, PgDn or PgUp, writes its result into the field the cursor
 // was in; Esc closes the window and leaves the field as it was.  On closing
 // they give back the keys they took over (Esc, "+", "/" and the operators)
@@ -34,6 +34,13 @@ void F_CALCULA(RunContext& ctx);
 // "/" on amount pages: converts a peseta amount to euros, rounded to cents.
 // Does nothing when no field is active or the active field is not numeric.
 void F_CALCEUR(RunContext& ctx);
+
+// Binds "+" to the calculator and "/" to the converter (or to the routines
+// of ctx.hooks, when set), as amount fields have them while they are edited.
+void BindAmountKeys(RunContext& ctx);
+
+// Removes the handlers of "+" and "/".
+void UnbindAmountKeys(RunContext& ctx);
 
 }  // namespace talvera
 

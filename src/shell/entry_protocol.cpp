@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/calculator.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/prompts.h"

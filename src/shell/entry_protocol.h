@@ -34,7 +34,7 @@ struct EntryPage {
   // The page was accepted after an edit: its copies become the real data.
   std::function<void(RunContext&)> accept;
   // Amount page: "+" opens the calculator and "/" the euro converter while
-  // editing (ctx.hooks), and the editing hint is shown on row 23.
+  // editing (BindAmountKeys), and the editing hint is shown on row 23.
   bool amount_page = false;
   // On a page that is not an amount page, the forms (by index) whose fields
   // are amounts: while one of them is edited "+" and "/" open the tools and

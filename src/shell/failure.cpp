@@ -92,29 +92,32 @@ Choice AskChoice(RunContext& ctx, const Status& status, bool can_give_up) {
   }
 }
 
-// Runs `op` until it succeeds or the user gives up (false) or ends the
-// program (ProgramExit).
-bool Attempt(RunContext& ctx, const std::function<Status()>& op, bool can_give_up) {
+}  // namespace
+
+FailureAnswer ErrorWindow::OnFailure(const Status& failure) {
+  switch (AskChoice(ctx_, failure, can_give_up_)) {
+    case Choice::kRetry:
+      return FailureAnswer::kRetry;
+    case Choice::kGiveUp:
+      return FailureAnswer::kGiveUp;
+    case Choice::kExit:
+      break;
+  }
+  throw ProgramExit{};
+}
+
+void Must(RunContext& ctx, const std::function<Status()>& op) {
+  ErrorWindow window(ctx);
+  RunStep(window, op);
+}
+
+bool MustOrGiveUp(RunContext& ctx, const std::function<Status()>& op) {
+  ErrorWindow window(ctx, true);
   for (;;) {
     const Status status = op();
     if (status.ok()) return true;
-    switch (AskChoice(ctx, status, can_give_up)) {
-      case Choice::kRetry:
-        continue;
-      case Choice::kGiveUp:
-        return false;
-      case Choice::kExit:
-        throw ProgramExit{};
-    }
+    if (window.OnFailure(status) == FailureAnswer::kGiveUp) return false;
   }
-}
-
-}  // namespace
-
-void Must(RunContext& ctx, const std::function<Status()>& op) { Attempt(ctx, op, false); }
-
-bool MustOrGiveUp(RunContext& ctx, const std::function<Status()>& op) {
-  return Attempt(ctx, op, true);
 }
 
 }  // namespace talvera

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/status.h"
+#include "store/error_policy.h"
 
 namespace talvera {
 
@@ -23,6 +24,20 @@ struct ProgramExit {
 // What went wrong, as the error window says it: a short Spanish phrase
 // chosen by the status code (code page 850).
 std::string FailurePhrase(const Status& status);
+
+// The window as the store's error policy (store/error_policy.h): each
+// failure shows it; R answers kRetry, A kGiveUp (when offered), S throws
+// ProgramExit.
+class ErrorWindow final : public ErrorPolicy {
+ public:
+  explicit ErrorWindow(RunContext& ctx, bool can_give_up = false)
+      : ctx_(ctx), can_give_up_(can_give_up) {}
+  FailureAnswer OnFailure(const Status& failure) override;
+
+ private:
+  RunContext& ctx_;
+  bool can_give_up_;
+};
 
 // Runs `op` until it succeeds; each failure shows the error window naming
 // the file, offering to retry or to end the program.

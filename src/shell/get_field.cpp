@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/codepage.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 
 namespace talvera {
 namespace {

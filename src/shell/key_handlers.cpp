@@ -6,18 +6,6 @@
 #include "shell/run_context.h"
 
 namespace talvera {
-namespace {
-
-void CallCalculator(RunContext& ctx) {
-  if (ctx.hooks.calculator) ctx.hooks.calculator(ctx);
-}
-
-void CallConverter(RunContext& ctx) {
-  if (ctx.hooks.converter) ctx.hooks.converter(ctx);
-}
-
-}  // namespace
-
 void F_SETMENU(RunContext& ctx) {
   const Key key = ctx.con.last_key();
   if (key == kPgDn || key == kPgUp) {
@@ -53,16 +41,6 @@ void F_ESCAPE(RunContext& ctx) {
     ctx.con.Unbind(key);
   }
   ctx.g.MOPCION = "-";
-}
-
-void BindAmountKeys(RunContext& ctx) {
-  ctx.con.Bind('+', CallCalculator);
-  ctx.con.Bind('/', CallConverter);
-}
-
-void UnbindAmountKeys(RunContext& ctx) {
-  ctx.con.Unbind('+');
-  ctx.con.Unbind('/');
 }
 
 SavedBindings::SavedBindings(const Console& con, std::span<const Key> keys) {

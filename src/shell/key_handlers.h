@@ -36,13 +36,6 @@ void F_SETKEY(RunContext& ctx);
 // without saving).
 void F_ESCAPE(RunContext& ctx);
 
-// Binds "+" to the run's calculator and "/" to its converter (ctx.hooks; an
-// empty hook does nothing), as amount fields have them while they are edited.
-void BindAmountKeys(RunContext& ctx);
-
-// Removes the handlers of "+" and "/".
-void UnbindAmountKeys(RunContext& ctx);
-
 // The handlers bound to some keys when it is made (none for an unbound
 // key), for a window that takes the keys over and gives them back as it
 // found them:

@@ -52,7 +52,6 @@ void PrepareDeclarations(RunContext& ctx) {
 
 // "2": the listings sub-menu.
 void Listings(RunContext& ctx) {
-  ctx.db.current = Area::kEmpre;
   for (;;) {
     ctx.g.MMENSAJE.clear();
     DrawMenu(ctx, " 2.- LISTADOS INFORMATIVOS ",
@@ -90,7 +89,7 @@ void Leave(RunContext& ctx) {
   ClearMessageLine(ctx);
   ShowMessage(ctx, kFarewell);
   ctx.con.display().Present(ctx.con.screen());
-  Must(ctx, [&] { return CloseTables(ctx); });
+  Must(ctx, [&] { return CloseTables(ctx.db); });
 }
 
 }  // namespace
@@ -128,7 +127,7 @@ int RunProgram(RunContext& ctx) {
     MainMenu(ctx);
     return 0;
   } catch (const ProgramExit& exit) {
-    (void)CloseTables(ctx);  // ending anyway: nothing more to tell the user
+    (void)CloseTables(ctx.db);  // ending anyway: nothing more to tell the user
     return exit.exit_code;
   }
 }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 
 namespace talvera {
 namespace {

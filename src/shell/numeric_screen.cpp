@@ -4,10 +4,10 @@
 #include <set>
 #include <utility>
 
+#include "platform/text_forms.h"
 #include "shell/get_engine.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
 
 namespace talvera {
 namespace {

@@ -22,8 +22,6 @@ void Skip(RunContext& ctx, int n) {
 }  // namespace
 
 void F_TITULO(RunContext& ctx, std::string_view key) {
-  const Area remembered = ctx.db.current;
-  ctx.db.current = Area::kTexto;
   DbfTable& texts = ctx.db.TEXTO;
   if (key == kTextNextBlockKey) {
     Skip(ctx, 1);
@@ -41,7 +39,6 @@ void F_TITULO(RunContext& ctx, std::string_view key) {
     if (row > kFirstBodyRow) Skip(ctx, 1);
     con.Say(row, 1, texts.Text("TEXTO"));
   }
-  ctx.db.current = remembered;
 }
 
 void PositionAfterBlocks(RunContext& ctx, std::string_view key, int blocks) {

@@ -5,7 +5,9 @@
 // lives in static storage, so two contexts in one process are two
 // independent workstations.  Later subsystems add their own members here
 // (tables, declaration arrays, paths, output channel): each member is a plain
-// value or a type constructed from the key source and display.
+// value or a type constructed from the key source and display, and comes
+// from a header that does not need the run context (the store is reached
+// through shell/db.h, the shell's routines through their own headers).
 #ifndef TALVERA_SHELL_RUN_CONTEXT_H_
 #define TALVERA_SHELL_RUN_CONTEXT_H_
 
@@ -13,21 +15,21 @@
 
 #include "platform/console_io.h"
 #include "platform/dos_path.h"
+#include "model/declaration.h"
 #include "platform/printer_port.h"
-#include "shell/calculator.h"
 #include "shell/console.h"
 #include "shell/globals.h"
-#include "shell/settings.h"
-#include "model/declaration.h"
+#include "store/settings.h"
 #include "store/store.h"
 
 namespace talvera {
 
-// Routines the entry protocol calls for keys of amount pages; an empty one
-// does nothing.  A context starts with the calculator and the converter.
+// Routines the entry protocol calls for keys of amount pages instead of the
+// program's own calculator and converter (shell/calculator.h); empty, as a
+// context starts, means the program's own.
 struct ShellHooks {
-  KeyHandler calculator = F_CALCULA;  // "+" on amount pages
-  KeyHandler converter = F_CALCEUR;   // "/" on amount pages
+  KeyHandler calculator;  // "+" on amount pages
+  KeyHandler converter;   // "/" on amount pages
 };
 
 struct RunContext {

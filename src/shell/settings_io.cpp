@@ -3,7 +3,7 @@
 #include "platform/dos_path.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
-#include "shell/settings_file.h"
+#include "store/settings_file.h"
 
 namespace talvera {
 

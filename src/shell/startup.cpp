@@ -5,13 +5,14 @@
 
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
+#include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
 #include "shell/run_context.h"
-#include "shell/settings_file.h"
 #include "shell/settings_io.h"
 #include "shell/title_screen.h"
 #include "shell/windows.h"
+#include "store/settings_file.h"
 #include "store/store.h"
 
 namespace talvera {
@@ -152,7 +153,7 @@ void StartUp(RunContext& ctx) {
   RestoreConfirm(ctx);  // step 6
   ApplyColour(ctx);
   ShowTitle(ctx);
-  OpenTables(ctx);  // step 9
+  OpenTables(Db(ctx), ctx.paths.install_dir);  // step 9
   CreateRunGlobals(ctx, Today());
   FirstKey(ctx);
   DrawMenuBackground(ctx);

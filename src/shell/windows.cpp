@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/text_forms.h"
 #include "shell/run_context.h"
 
 namespace talvera {
@@ -87,6 +88,12 @@ Key MessageAndWait(RunContext& ctx, std::string_view text) {
   ClearMessageLine(ctx);
   ShowMessage(ctx, text);
   return WaitAnyKey(ctx);
+}
+
+void ShowCompanyLine(RunContext& ctx) {
+  ctx.con.Say(1, 4, "Empresa    : ");
+  ctx.con.Say(1, 17, Transform(ctx.g.MNUMERO, "999"));
+  ctx.con.Say(1, 21, ctx.g.MNOMBRE);
 }
 
 }  // namespace talvera

@@ -53,6 +53,10 @@ void DrawMenuBackground(RunContext& ctx);
 // Puts MPANTAMENU back on the screen.
 void RestoreMenuBackground(RunContext& ctx);
 
+// Writes the open company on row 1: "Empresa    : " at column 4, MNUMERO
+// with mask "999" at column 17 and MNOMBRE at column 21.
+void ShowCompanyLine(RunContext& ctx);
+
 // Clears the message line (row 23, columns 1-78) in the normal colour.
 void ClearMessageLine(RunContext& ctx);
 

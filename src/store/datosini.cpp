@@ -1,4 +1,5 @@
-// F_DATOSINI: loading the declaration of the company being opened.
+// F_DATOSINI: loading the declaration of the company being opened
+// (LoadDeclaration).
 #include "store/datosini.h"
 
 #include <optional>
@@ -8,7 +9,6 @@
 #include "platform/dbf_value.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
-#include "shell/run_context.h"
 #include "store/sections.h"
 #include "store/store.h"
 
@@ -20,9 +20,9 @@ constexpr char kYes[] = "+";
 // The first row of a numeric section (70 values), or nothing.
 using SectionValues = std::optional<Amounts<70>>;
 
-SectionValues ReadSection(RunContext& ctx, int company, std::string_view code) {
+SectionValues ReadSection(const StoreAccess& at, std::string_view code) {
   Amounts<70> values;
-  if (!ReadNumericRow(ctx, company, code, &values)) return std::nullopt;
+  if (!ReadNumericRow(at, code, &values)) return std::nullopt;
   return values;
 }
 
@@ -61,18 +61,17 @@ double NumberAt(std::string_view text, int first, int width) {
 }
 
 // The rows of a text section that are not marked deleted.
-std::vector<std::string> LiveRows(RunContext& ctx, int company, std::string_view code) {
+std::vector<std::string> LiveRows(const StoreAccess& at, std::string_view code) {
   std::vector<std::string> texts;
-  for (const TextRow& row : ReadTextSection(ctx, company, code)) {
+  for (const TextRow& row : ReadTextSection(at, code)) {
     if (!row.deleted) texts.push_back(row.text);
   }
   return texts;
 }
 
 // Step 3: the adjustments of section "A2".
-void LoadAdjustments(RunContext& ctx, int company) {
-  Declaration& d = ctx.decl;
-  const SectionValues a2 = ReadSection(ctx, company, "A2");
+void LoadAdjustments(const StoreAccess& at, Declaration& d) {
+  const SectionValues a2 = ReadSection(at, "A2");
   if (!a2) return;
   d.M_AJUSPOSI = Sum(a2, 2, 8);
   d.M_AJUSNEGA = Sum(a2, 9, 16);
@@ -80,11 +79,10 @@ void LoadAdjustments(RunContext& ctx, int company) {
 }
 
 // Step 4: the regime globals from the first row of "I3".
-void LoadRegime(RunContext& ctx, int company) {
-  const std::vector<std::string> rows = LiveRows(ctx, company, "I3");
+void LoadRegime(const StoreAccess& at, Declaration& d) {
+  const std::vector<std::string> rows = LiveRows(at, "I3");
   if (rows.empty()) return;
   const std::string_view row = rows.front();
-  Declaration& d = ctx.decl;
   d.M_REGTRIBU = std::string(1, CharAt(row, kI3Regime));
   d.M_REGGRUPO = std::string(1, CharAt(row, kI3Group));
   d.M_REGCONJU = std::string(1, CharAt(row, kI3Joint));
@@ -96,10 +94,9 @@ void LoadRegime(RunContext& ctx, int company) {
 }
 
 // Step 5: the pages of tax havens and related parties are present.
-void LoadPresenceFlags(RunContext& ctx, int company) {
-  Declaration& d = ctx.decl;
-  d.M_REGPARAI = TaxHavensFlag(ctx, company);
-  d.M_REGVINCU = RelatedPartiesFlag(ctx, company);
+void LoadPresenceFlags(const StoreAccess& at, Declaration& d) {
+  d.M_REGPARAI = TaxHavensFlag(at);
+  d.M_REGVINCU = RelatedPartiesFlag(at);
 }
 
 // The deduction sections read once for steps 6 and 8.
@@ -108,10 +105,10 @@ struct DeductionSections {
   SectionValues a6;
 };
 
-DeductionSections ReadDeductions(RunContext& ctx, int company) {
+DeductionSections ReadDeductions(const StoreAccess& at) {
   DeductionSections s;
-  for (int k = 1; k <= 8; ++k) s.d[k] = ReadSection(ctx, company, "D" + std::to_string(k));
-  s.a6 = ReadSection(ctx, company, "A6");
+  for (int k = 1; k <= 8; ++k) s.d[k] = ReadSection(at, "D" + std::to_string(k));
+  s.a6 = ReadSection(at, "A6");
   return s;
 }
 
@@ -139,10 +136,9 @@ void LoadDeductionFlags(const DeductionSections& s, Declaration& d) {
 }
 
 // Step 7: the shares of the members of a transparent entity.
-void LoadTransparency(RunContext& ctx, int company) {
-  Declaration& d = ctx.decl;
+void LoadTransparency(const StoreAccess& at, Declaration& d) {
   if (d.M_REGTRIBU != "3") return;
-  const std::vector<std::string> rows = LiveRows(ctx, company, "T1");
+  const std::vector<std::string> rows = LiveRows(at, "T1");
   if (rows.empty()) return;
   for (const std::string& row : rows) {
     const double share = Round(NumberAt(row, kT1Percentage, 8), 4);
@@ -190,14 +186,13 @@ std::string ReducedRateCode(char element4, char element7, char element16, char e
   return "0";
 }
 
-std::string TaxHavensFlag(RunContext& ctx, int company) {
-  const bool present =
-      TextSectionExists(ctx, company, "P3") || TextSectionExists(ctx, company, "P4");
+std::string TaxHavensFlag(const StoreAccess& at) {
+  const bool present = TextSectionExists(at, "P3") || TextSectionExists(at, "P4");
   return present ? kYes : " ";
 }
 
-std::string RelatedPartiesFlag(RunContext& ctx, int company) {
-  return TextSectionExists(ctx, company, "VI") ? kYes : " ";
+std::string RelatedPartiesFlag(const StoreAccess& at) {
+  return TextSectionExists(at, "VI") ? kYes : " ";
 }
 
 Declaration EmptyDeclaration() {
@@ -208,22 +203,18 @@ Declaration EmptyDeclaration() {
   return d;
 }
 
-void ClearDeclaration(RunContext& ctx) { ctx.decl = EmptyDeclaration(); }
-
-bool F_DATOSINI(RunContext& ctx, int number) {
-  ClearDeclaration(ctx);
-  Declaration& d = ctx.decl;
-  LoadNumericSection(ctx, number, "B ", BalanceRows(d));
-  LoadNumericSection(ctx, number, "PE", AccountRows(d));
-  LoadAdjustments(ctx, number);
-  LoadRegime(ctx, number);
-  LoadPresenceFlags(ctx, number);
-  const DeductionSections deductions = ReadDeductions(ctx, number);
+Declaration LoadDeclaration(const StoreAccess& at) {
+  Declaration d = EmptyDeclaration();
+  LoadNumericSection(at, "B ", BalanceRows(d));
+  LoadNumericSection(at, "PE", AccountRows(d));
+  LoadAdjustments(at, d);
+  LoadRegime(at, d);
+  LoadPresenceFlags(at, d);
+  const DeductionSections deductions = ReadDeductions(at);
   LoadDeductionFlags(deductions, d);
-  LoadTransparency(ctx, number);
+  LoadTransparency(at, d);
   LoadDeductionTotals(deductions, d);
-  ctx.db.current = Area::kEmpre;
-  return true;
+  return d;
 }
 
 }  // namespace talvera

@@ -1,6 +1,7 @@
-// Loading a declaration: the rules by which F_DATOSINI (store.h) derives the
-// regime, adjustment, deduction and transparency globals from the stored
-// sections, and the state of a declaration without any stored rows.
+// Loading a declaration (F_DATOSINI): the numeric sections of a company and
+// the rules by which the regime, adjustment, deduction and transparency
+// globals derive from the stored sections, and the state of a declaration
+// without any stored rows.
 #ifndef TALVERA_STORE_DATOSINI_H_
 #define TALVERA_STORE_DATOSINI_H_
 
@@ -11,8 +12,6 @@
 #include "store/sections.h"
 
 namespace talvera {
-
-struct RunContext;
 
 // Characters (1-based) of row 1 of section "I3" that the loading reads.
 inline constexpr int kI3Regime = 1;       // AREGIM 1: tax regime "0".."9"
@@ -55,19 +54,24 @@ std::vector<NumericRowOf<D>> AccountRows(D& d) {
 std::string ReducedRateCode(char element4, char element7, char element16, char element22);
 
 // The presence flags of the lists, from the sections stored now: "+" when
-// one of the tax-haven lists ("P3", "P4") has a row, otherwise " "
-// (M_REGPARAI); likewise the related-party list "VI" (M_REGVINCU).
-std::string TaxHavensFlag(RunContext& ctx, int company);
-std::string RelatedPartiesFlag(RunContext& ctx, int company);
+// one of the tax-haven lists ("P3", "P4") of `at.company` has a row,
+// otherwise " " (M_REGPARAI); likewise the related-party list "VI"
+// (M_REGVINCU).
+std::string TaxHavensFlag(const StoreAccess& at);
+std::string RelatedPartiesFlag(const StoreAccess& at);
 
-// The declaration of a company without stored rows: every array zero,
-// M_REGTRIBU "0", M_REDUDIME "0", the flags and M_TIPOTRAN one space,
-// M_TIPOCOOP 0, the adjustment and transparency figures 0 and M_NOIDTRAN 100.
+// The declaration of a company without stored rows (what a new company
+// starts with): every array zero, M_REGTRIBU "0", M_REDUDIME "0", the flags
+// and M_TIPOTRAN one space, M_TIPOCOOP 0, the adjustment and transparency
+// figures 0 and M_NOIDTRAN 100.
 Declaration EmptyDeclaration();
 
-// Clears the in-memory declaration for a new company: exactly the state
-// F_DATOSINI leaves for a company without rows.
-void ClearDeclaration(RunContext& ctx);
+// F_DATOSINI: the declaration of `at.company`, from EmptyDeclaration: the
+// balance sheet and profit and loss arrays, the adjustment sums of "A2", the
+// regime globals from the first "I3" row, the presence flags, the deduction
+// flags and totals of "D1".."D8" and "A6", and the transparency shares of
+// "T1".  Writes nothing.
+Declaration LoadDeclaration(const StoreAccess& at);
 
 }  // namespace talvera
 

@@ -1,9 +1,9 @@
 // Scopes that make rows marked deleted visible or hidden in the four tables
-// of a workstation (the run's switch ctx.db.dbf.deleted_visible).
+// of a workstation (the run's switch Store::dbf.deleted_visible).
 #ifndef TALVERA_STORE_DELETED_ROWS_H_
 #define TALVERA_STORE_DELETED_ROWS_H_
 
-#include "shell/run_context.h"
+#include "store/store.h"
 
 namespace talvera {
 
@@ -12,7 +12,7 @@ namespace talvera {
 // the other-data menu run inside one).
 class DeletedRowsVisible {
  public:
-  explicit DeletedRowsVisible(RunContext& ctx) : context_(ctx.db.dbf) {
+  explicit DeletedRowsVisible(Store& tables) : context_(tables.dbf) {
     context_.deleted_visible = true;
   }
   ~DeletedRowsVisible() { context_.deleted_visible = false; }
@@ -29,8 +29,8 @@ class DeletedRowsVisible {
 // of store/sections.h never see them).
 class DeletedRowsScope {
  public:
-  DeletedRowsScope(RunContext& ctx, bool visible)
-      : context_(ctx.db.dbf), was_visible_(context_.deleted_visible) {
+  DeletedRowsScope(Store& tables, bool visible)
+      : context_(tables.dbf), was_visible_(context_.deleted_visible) {
     context_.deleted_visible = visible;
   }
   ~DeletedRowsScope() { context_.deleted_visible = was_visible_; }

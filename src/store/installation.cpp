@@ -4,8 +4,8 @@
 
 #include "platform/dbf_table.h"
 #include "platform/file_system.h"
-#include "shell/settings.h"
-#include "shell/settings_file.h"
+#include "store/settings.h"
+#include "store/settings_file.h"
 #include "store/table_structures.h"
 
 namespace talvera {

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "shell/failure.h"
-#include "shell/run_context.h"
 #include "store/sections.h"
 
 namespace talvera {
@@ -16,71 +14,71 @@ constexpr char kReservedMark[] = "R ";
 namespace {
 
 // The one try of ReserveCompany and TakeOverCompany on the located row.
-Reservation Reserve(RunContext& ctx, int number, bool take_over) {
-  DbfTable& t = ctx.db.EMPRE;
+Reservation Reserve(const StoreAccess& at, bool take_over) {
+  DbfTable& t = at.tables.EMPRE;
   bool acquired = false;
-  Must(ctx, [&] { return t.TryRecLock(&acquired); });
+  RunStep(at.on_error, [&] { return t.TryRecLock(&acquired); });
   if (!acquired) return Reservation::kInUse;
   const bool marked = t.Text("CARACTER") == kReservedMark;
   bool claimed = false;
-  Must(ctx, [&] { return t.TryClaim(static_cast<uint32_t>(number), &claimed); });
+  RunStep(at.on_error, [&] { return t.TryClaim(static_cast<uint32_t>(at.company), &claimed); });
   if (!claimed || (marked && !take_over)) {
-    if (claimed) ReleaseClaim(ctx, number);
-    ReleaseLocks(ctx, Area::kEmpre);
+    if (claimed) ReleaseClaim(at);
+    ReleaseLocks(at, Area::kEmpre);
     return claimed ? Reservation::kAbandoned : Reservation::kInUse;
   }
-  Must(ctx, [&] { return t.SetField("CARACTER", kReservedMark); });
+  RunStep(at.on_error, [&] { return t.SetField("CARACTER", kReservedMark); });
   // Write the mark now: other workstations read it without waiting for us.
-  Must(ctx, [&] { return t.GoTo(t.RecNo()); });
+  RunStep(at.on_error, [&] { return t.GoTo(t.RecNo()); });
   return Reservation::kReserved;
 }
 
 }  // namespace
 
-Reservation ReserveCompany(RunContext& ctx, int number) {
-  if (!LocateCompany(ctx, number)) return Reservation::kNotFound;
-  return Reserve(ctx, number, false);
+Reservation ReserveCompany(const StoreAccess& at) {
+  if (!LocateCompany(at)) return Reservation::kNotFound;
+  return Reserve(at, false);
 }
 
-Reservation TakeOverCompany(RunContext& ctx, int number) {
-  if (!LocateCompany(ctx, number)) return Reservation::kNotFound;
-  return Reserve(ctx, number, true);
+Reservation TakeOverCompany(const StoreAccess& at) {
+  if (!LocateCompany(at)) return Reservation::kNotFound;
+  return Reserve(at, true);
 }
 
-void ClaimCompany(RunContext& ctx, int number) {
+void ClaimCompany(const StoreAccess& at) {
   bool claimed = false;
   // Nobody else holds the claim of a number just allocated; if some
   // workstation did, the mark "R " still keeps the company to this one.
-  Must(ctx, [&] { return ctx.db.EMPRE.TryClaim(static_cast<uint32_t>(number), &claimed); });
+  RunStep(at.on_error, [&] { return at.tables.EMPRE.TryClaim(static_cast<uint32_t>(at.company), &claimed); });
 }
 
-void ReleaseCompany(RunContext& ctx) {
-  if (LocateCompany(ctx, ctx.g.MNUMERO)) {
-    DbfTable& t = ctx.db.EMPRE;
-    Must(ctx, [&] { return t.RecLock(0); });
-    Must(ctx, [&] { return t.SetField("CARACTER", "  "); });
+void ReleaseCompany(const StoreAccess& at) {
+  if (LocateCompany(at)) {
+    DbfTable& t = at.tables.EMPRE;
+    RunStep(at.on_error, [&] { return t.RecLock(0); });
+    RunStep(at.on_error, [&] { return t.SetField("CARACTER", "  "); });
   }
-  ReleaseAllLocks(ctx);
-  ReleaseClaim(ctx, ctx.g.MNUMERO);
+  ReleaseAllLocks(at);
+  ReleaseClaim(at);
 }
 
-void ReleaseClaim(RunContext& ctx, int number) {
-  if (number <= 0) return;
-  Must(ctx, [&] { return ctx.db.EMPRE.ReleaseClaim(static_cast<uint32_t>(number)); });
+void ReleaseClaim(const StoreAccess& at) {
+  if (at.company <= 0) return;
+  RunStep(at.on_error, [&] { return at.tables.EMPRE.ReleaseClaim(static_cast<uint32_t>(at.company)); });
 }
 
-void LockAllocation(RunContext& ctx) {
-  DbfTable& t = ctx.db.TEXTO;
+void LockAllocation(const StoreAccess& at) {
+  DbfTable& t = at.tables.TEXTO;
   const uint32_t where = t.RecNo();
-  Must(ctx, [&] { return t.GoTo(1); });
-  Must(ctx, [&] { return t.RecLock(0); });
-  Must(ctx, [&] { return t.GoTo(where); });
+  RunStep(at.on_error, [&] { return t.GoTo(1); });
+  RunStep(at.on_error, [&] { return t.RecLock(0); });
+  RunStep(at.on_error, [&] { return t.GoTo(where); });
 }
 
-void UnlockAllocation(RunContext& ctx) { ReleaseLocks(ctx, Area::kTexto); }
+void UnlockAllocation(const StoreAccess& at) { ReleaseLocks(at, Area::kTexto); }
 
-void ReleaseAllLocks(RunContext& ctx) {
-  for (Area area : kAllAreas) ReleaseLocks(ctx, area);
+void ReleaseAllLocks(const StoreAccess& at) {
+  for (Area area : kAllAreas) ReleaseLocks(at, area);
 }
 
 }  // namespace talvera

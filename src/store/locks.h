@@ -18,9 +18,9 @@
 #ifndef TALVERA_STORE_LOCKS_H_
 #define TALVERA_STORE_LOCKS_H_
 
-namespace talvera {
+#include "store/store.h"
 
-struct RunContext;
+namespace talvera {
 
 enum class Reservation {
   kReserved,   // the row is marked "R " and locked, the claim held, by this workstation
@@ -29,41 +29,41 @@ enum class Reservation {
   kAbandoned,  // marked "R " by a workstation that has ended; row unchanged
 };
 
-// Tries once to reserve the company: locks its row without waiting; refuses
+// Tries once to reserve the company `at.company`: locks its row without waiting; refuses
 // (releasing the lock) when the lock fails or another workstation holds the
 // company's claim (kInUse), or when CARACTER is already "R " and nobody
 // holds the claim (kAbandoned); otherwise takes the claim, writes "R " at
 // once and keeps the lock.  EMPRE is left on the company's row (when there
 // is one).
-Reservation ReserveCompany(RunContext& ctx, int number);
+Reservation ReserveCompany(const StoreAccess& at);
 
 // Takes over a company that ReserveCompany found kAbandoned: the same one
 // try under the row lock, now accepting the mark "R " when nobody holds the
 // claim.  kInUse when another workstation took the row or the claim in the
 // meantime.
-Reservation TakeOverCompany(RunContext& ctx, int number);
+Reservation TakeOverCompany(const StoreAccess& at);
 
 // The claim of a company whose row this workstation has just appended with
 // the mark "R " (a new company), taken without waiting.
-void ClaimCompany(RunContext& ctx, int number);
+void ClaimCompany(const StoreAccess& at);
 
-// Leaves the open company (MNUMERO): locks its row (waiting), sets CARACTER
+// Leaves the company `at.company`: locks its row (waiting), sets CARACTER
 // to two spaces, gives the company's claim back and releases every lock
 // held on the four tables.
-void ReleaseCompany(RunContext& ctx);
+void ReleaseCompany(const StoreAccess& at);
 
 // Gives the company's claim back (the row is left as it is).
-void ReleaseClaim(RunContext& ctx, int number);
+void ReleaseClaim(const StoreAccess& at);
 
 // Takes the allocation semaphore: locks the first row of SOCTEXTO, waiting
 // while another workstation holds it.  TEXTO keeps its current row.
-void LockAllocation(RunContext& ctx);
+void LockAllocation(const StoreAccess& at);
 
 // Gives the allocation semaphore back.
-void UnlockAllocation(RunContext& ctx);
+void UnlockAllocation(const StoreAccess& at);
 
 // Writes pending changes and releases every lock held on the four tables.
-void ReleaseAllLocks(RunContext& ctx);
+void ReleaseAllLocks(const StoreAccess& at);
 
 }  // namespace talvera
 

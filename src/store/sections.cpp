@@ -6,8 +6,6 @@
 
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
-#include "shell/failure.h"
-#include "shell/run_context.h"
 #include "store/deleted_rows.h"
 #include "store/table_structures.h"
 
@@ -18,36 +16,36 @@ std::string Code2(std::string_view code) { return PadRight(code, 2); }
 
 // Appends a row carrying the section's key (and `text` in TEXTO when given):
 // the new row is current and locked.
-void AppendSectionRow(RunContext& ctx, Area area, int company, std::string_view code,
+void AppendSectionRow(const StoreAccess& at, Area area, std::string_view code,
                       const std::string* text = nullptr) {
-  DbfTable& t = ctx.db.table(area);
+  DbfTable& t = at.tables.table(area);
   const std::string c = Code2(code);
-  Must(ctx, [&] {
+  RunStep(at.on_error, [&] {
     if (text != nullptr) {
-      return t.AddRec(0, {{"EMPRESA", company}, {"APARTADO", c}, {"TEXTO", *text}});
+      return t.AddRec(0, {{"EMPRESA", at.company}, {"APARTADO", c}, {"TEXTO", *text}});
     }
-    return t.AddRec(0, {{"EMPRESA", company}, {"APARTADO", c}});
+    return t.AddRec(0, {{"EMPRESA", at.company}, {"APARTADO", c}});
   });
 }
 
 // Makes the current row of a section writable: the row reached when it
 // belongs to the section (locked), otherwise a new appended row.
-void ReachRow(RunContext& ctx, Area area, int company, std::string_view code) {
-  DbfTable& t = ctx.db.table(area);
-  if (InSection(ctx, area, company, code)) {
-    Must(ctx, [&] { return t.RecLock(0); });
+void ReachRow(const StoreAccess& at, Area area, std::string_view code) {
+  DbfTable& t = at.tables.table(area);
+  if (InSection(at, area, code)) {
+    RunStep(at.on_error, [&] { return t.RecLock(0); });
   } else {
-    AppendSectionRow(ctx, area, company, code);
+    AppendSectionRow(at, area, code);
   }
 }
 
-void WriteSpans(RunContext& ctx, const ConstNumericRow& spans) {
-  DbfTable& t = ctx.db.DATOS;
+void WriteSpans(const StoreAccess& at, const ConstNumericRow& spans) {
+  DbfTable& t = at.tables.DATOS;
   for (const ConstValueSpan& span : spans) {
     for (int i = 0; i < span.count; ++i) {
       const int field = DatosValueField(span.first + i);
       const double value = span.data[i];
-      Must(ctx, [&] { return t.SetField(field, value); });
+      RunStep(at.on_error, [&] { return t.SetField(field, value); });
     }
   }
 }
@@ -64,196 +62,178 @@ void ReadSpans(const DbfTable& t, const NumericRow& spans) {
 
 // ---- Companies ----------------------------------------------------------------
 
-bool LocateCompany(RunContext& ctx, int number) {
-  DeletedRowsScope hidden(ctx, false);
+bool LocateCompany(const StoreAccess& at) {
+  DeletedRowsScope hidden(at.tables, false);
   bool found = false;
-  Must(ctx, [&] { return ctx.db.EMPRE.Seek(static_cast<double>(number), &found); });
+  RunStep(at.on_error,
+          [&] { return at.tables.EMPRE.Seek(static_cast<double>(at.company), &found); });
   return found;
 }
 
 // ---- Rows of a section ----------------------------------------------------------
 
-bool SeekSection(RunContext& ctx, Area area, std::string_view code) {
-  return SeekSection(ctx, area, ctx.g.MNUMERO, code);
-}
-
-bool SeekSection(RunContext& ctx, Area area, int company, std::string_view code) {
-  const std::string key = SectionKey(company, code);
+bool SeekSection(const StoreAccess& at, Area area, std::string_view code) {
+  const std::string key = SectionKey(at.company, code);
   bool found = false;
-  Must(ctx, [&] { return ctx.db.table(area).Seek(key, &found); });
+  RunStep(at.on_error, [&] { return at.tables.table(area).Seek(key, &found); });
   return found;
 }
 
-bool InSection(RunContext& ctx, Area area, std::string_view code) {
-  return InSection(ctx, area, ctx.g.MNUMERO, code);
+bool InSection(const StoreAccess& at, Area area, std::string_view code) {
+  const DbfTable& t = at.tables.table(area);
+  return !t.Eof() && t.Number("EMPRESA") == at.company && t.Text("APARTADO") == Code2(code);
 }
 
-bool InSection(RunContext& ctx, Area area, int company, std::string_view code) {
-  const DbfTable& t = ctx.db.table(area);
-  return !t.Eof() && t.Number("EMPRESA") == company && t.Text("APARTADO") == Code2(code);
-}
-
-void NextRow(RunContext& ctx, Area area) {
-  Must(ctx, [&] { return ctx.db.table(area).Skip(1); });
+void NextRow(const StoreAccess& at, Area area) {
+  RunStep(at.on_error, [&] { return at.tables.table(area).Skip(1); });
 }
 
 // ---- Numeric sections ---------------------------------------------------------------
 
-bool LoadNumericSection(RunContext& ctx, std::string_view code,
-                        const std::vector<NumericRow>& rows) {
-  return LoadNumericSection(ctx, ctx.g.MNUMERO, code, rows);
-}
-
-bool LoadNumericSection(RunContext& ctx, int company, std::string_view code,
+bool LoadNumericSection(const StoreAccess& at, std::string_view code,
                         const std::vector<NumericRow>& rows) {
   for (const NumericRow& row : rows) {
     for (const ValueSpan& span : row) std::fill(span.data, span.data + span.count, 0.0);
   }
-  DeletedRowsScope hidden(ctx, false);
-  if (!SeekSection(ctx, Area::kDatos, company, code)) return false;
+  DeletedRowsScope hidden(at.tables, false);
+  if (!SeekSection(at, Area::kDatos, code)) return false;
   for (size_t k = 0; k < rows.size(); ++k) {
-    if (k > 0) NextRow(ctx, Area::kDatos);
+    if (k > 0) NextRow(at, Area::kDatos);
     // A section is written whole, so a row of another section here means an
     // incomplete one: its missing rows read as zeros.
-    if (!InSection(ctx, Area::kDatos, company, code)) break;
-    ReadSpans(ctx.db.DATOS, rows[k]);
+    if (!InSection(at, Area::kDatos, code)) break;
+    ReadSpans(at.tables.DATOS, rows[k]);
   }
   return true;
 }
 
-bool ReadNumericRow(RunContext& ctx, int company, std::string_view code, Amounts<70>* values) {
-  return LoadNumericSection(ctx, company, code, {{Values(*values)}});
+bool ReadNumericRow(const StoreAccess& at, std::string_view code, Amounts<70>* values) {
+  return LoadNumericSection(at, code, {{Values(*values)}});
 }
 
-void WriteNumericSection(RunContext& ctx, std::string_view code,
+void WriteNumericSection(const StoreAccess& at, std::string_view code,
                          const std::vector<ConstNumericRow>& rows) {
-  const int company = ctx.g.MNUMERO;
-  DeletedRowsScope hidden(ctx, false);
-  SeekSection(ctx, Area::kDatos, company, code);
+  DeletedRowsScope hidden(at.tables, false);
+  SeekSection(at, Area::kDatos, code);
   for (size_t k = 0; k < rows.size(); ++k) {
     // A missing section leaves the table at its end, where the first row is
     // appended; each further row is the next one, or appended when the next
     // one belongs to another section.
-    if (k > 0) NextRow(ctx, Area::kDatos);
-    ReachRow(ctx, Area::kDatos, company, code);
-    WriteSpans(ctx, rows[k]);
+    if (k > 0) NextRow(at, Area::kDatos);
+    ReachRow(at, Area::kDatos, code);
+    WriteSpans(at, rows[k]);
   }
-  ReleaseLocks(ctx, Area::kDatos);
+  ReleaseLocks(at, Area::kDatos);
 }
 
-void SaveNumericSection(RunContext& ctx, std::string_view code,
+void SaveNumericSection(const StoreAccess& at, std::string_view code,
                         const std::vector<ConstNumericRow>& rows) {
-  WriteNumericSection(ctx, code, rows);
-  MarkDeclarationChanged(ctx);
-  FlushIfWanted(ctx);
+  WriteNumericSection(at, code, rows);
+  MarkDeclarationChanged(at);
+  FlushIfWanted(at);
 }
 
 // ---- Text sections ----------------------------------------------------------------------
 
-std::vector<TextRow> ReadTextSection(RunContext& ctx, std::string_view code) {
-  return ReadTextSection(ctx, ctx.g.MNUMERO, code);
-}
-
-std::vector<TextRow> ReadTextSection(RunContext& ctx, int company, std::string_view code) {
+std::vector<TextRow> ReadTextSection(const StoreAccess& at, std::string_view code) {
   std::vector<TextRow> rows;
-  const DbfTable& t = ctx.db.CARAC;
-  for (bool more = SeekSection(ctx, Area::kCarac, company, code); more;) {
+  const DbfTable& t = at.tables.CARAC;
+  for (bool more = SeekSection(at, Area::kCarac, code); more;) {
     rows.push_back({t.RecNo(), t.Deleted(), std::string(t.Text("TEXTO"))});
-    NextRow(ctx, Area::kCarac);
-    more = InSection(ctx, Area::kCarac, company, code);
+    NextRow(at, Area::kCarac);
+    more = InSection(at, Area::kCarac, code);
   }
   return rows;
 }
 
-bool TextSectionExists(RunContext& ctx, int company, std::string_view code) {
-  DeletedRowsScope hidden(ctx, false);
-  return SeekSection(ctx, Area::kCarac, company, code);
+bool TextSectionExists(const StoreAccess& at, std::string_view code) {
+  DeletedRowsScope hidden(at.tables, false);
+  return SeekSection(at, Area::kCarac, code);
 }
 
-void WriteSectionText(RunContext& ctx, std::string_view code, std::string_view text) {
-  const int company = ctx.g.MNUMERO;
-  DbfTable& t = ctx.db.CARAC;
+void WriteSectionText(const StoreAccess& at, std::string_view code, std::string_view text) {
+  DbfTable& t = at.tables.CARAC;
   const std::string value = PadRight(text, kCaracTextWidth);
-  if (InSection(ctx, Area::kCarac, company, code)) {
-    Must(ctx, [&] { return t.RecLock(0); });
-    if (t.Deleted()) Must(ctx, [&] { return t.Recall(); });
-    Must(ctx, [&] { return t.SetField("TEXTO", value); });
+  if (InSection(at, Area::kCarac, code)) {
+    RunStep(at.on_error, [&] { return t.RecLock(0); });
+    if (t.Deleted()) RunStep(at.on_error, [&] { return t.Recall(); });
+    RunStep(at.on_error, [&] { return t.SetField("TEXTO", value); });
   } else {
-    AppendSectionRow(ctx, Area::kCarac, company, code, &value);
+    AppendSectionRow(at, Area::kCarac, code, &value);
   }
-  NextRow(ctx, Area::kCarac);
+  NextRow(at, Area::kCarac);
 }
 
-void DeleteRestOfSection(RunContext& ctx, std::string_view code) {
-  DbfTable& t = ctx.db.CARAC;
-  while (InSection(ctx, Area::kCarac, code)) {
+void DeleteRestOfSection(const StoreAccess& at, std::string_view code) {
+  DbfTable& t = at.tables.CARAC;
+  while (InSection(at, Area::kCarac, code)) {
     if (!t.Deleted()) {
-      Must(ctx, [&] { return t.RecLock(0); });
-      Must(ctx, [&] { return t.Delete(); });
+      RunStep(at.on_error, [&] { return t.RecLock(0); });
+      RunStep(at.on_error, [&] { return t.Delete(); });
     }
-    NextRow(ctx, Area::kCarac);
+    NextRow(at, Area::kCarac);
   }
 }
 
-void DeleteSectionRow(RunContext& ctx, uint32_t recno) {
-  DbfTable& t = ctx.db.CARAC;
-  Must(ctx, [&] { return t.GoTo(recno); });
+void DeleteSectionRow(const StoreAccess& at, uint32_t recno) {
+  DbfTable& t = at.tables.CARAC;
+  RunStep(at.on_error, [&] { return t.GoTo(recno); });
   if (t.Eof()) return;
-  Must(ctx, [&] { return t.RecLock(0); });
-  Must(ctx, [&] { return t.Delete(); });
-  ReleaseLocks(ctx, Area::kCarac);
+  RunStep(at.on_error, [&] { return t.RecLock(0); });
+  RunStep(at.on_error, [&] { return t.Delete(); });
+  ReleaseLocks(at, Area::kCarac);
 }
 
-void SaveTextSection(RunContext& ctx, std::string_view code, const std::vector<std::string>& lines,
-                     unsigned state_fields) {
-  SeekSection(ctx, Area::kCarac, code);
-  for (const std::string& line : lines) WriteSectionText(ctx, code, line);
-  DeleteRestOfSection(ctx, code);
-  ReleaseLocks(ctx, Area::kCarac);
-  MarkDeclarationChanged(ctx, state_fields);
-  FlushIfWanted(ctx);
+void SaveTextSection(const StoreAccess& at, std::string_view code,
+                     const std::vector<std::string>& lines, unsigned state_fields) {
+  SeekSection(at, Area::kCarac, code);
+  for (const std::string& line : lines) WriteSectionText(at, code, line);
+  DeleteRestOfSection(at, code);
+  ReleaseLocks(at, Area::kCarac);
+  MarkDeclarationChanged(at, state_fields);
+  FlushIfWanted(at);
 }
 
 // ---- State of the declaration ------------------------------------------------------------
 
-void UpdateCompanyRow(RunContext& ctx, const std::function<void(DbfTable&)>& set) {
-  DbfTable& t = ctx.db.EMPRE;
+void UpdateCompanyRow(const StoreAccess& at, const std::function<void(DbfTable&)>& set) {
+  DbfTable& t = at.tables.EMPRE;
   // The lock is released here only when this routine took it.
   const bool held = t.IsLocked();
-  Must(ctx, [&] { return t.RecLock(0); });
+  RunStep(at.on_error, [&] { return t.RecLock(0); });
   set(t);
   if (held) {
     // Write the row now, so other workstations see it at once.
-    Must(ctx, [&] { return t.GoTo(t.RecNo()); });
+    RunStep(at.on_error, [&] { return t.GoTo(t.RecNo()); });
   } else {
-    ReleaseLocks(ctx, Area::kEmpre);
+    ReleaseLocks(at, Area::kEmpre);
   }
 }
 
-void PutStateFields(RunContext& ctx, unsigned fields, std::string_view value) {
-  DbfTable& t = ctx.db.EMPRE;
+void PutStateFields(const StoreAccess& at, unsigned fields, std::string_view value) {
+  DbfTable& t = at.tables.EMPRE;
   const std::string v = Code2(value);
   for (const auto& [bit, name] : {std::pair{kEstado, "ESTADO"}, std::pair{kCuenta, "CUENTA"},
                                   std::pair{kMemoria, "MEMORIA"}}) {
-    if ((fields & bit) != 0) Must(ctx, [&] { return t.SetField(name, v); });
+    if ((fields & bit) != 0) RunStep(at.on_error, [&] { return t.SetField(name, v); });
   }
 }
 
-void SetDeclarationState(RunContext& ctx, unsigned fields, std::string_view value) {
-  if (fields == 0 || !LocateCompany(ctx, ctx.g.MNUMERO)) return;
-  UpdateCompanyRow(ctx, [&](DbfTable&) { PutStateFields(ctx, fields, value); });
+void SetDeclarationState(const StoreAccess& at, unsigned fields, std::string_view value) {
+  if (fields == 0 || !LocateCompany(at)) return;
+  UpdateCompanyRow(at, [&](DbfTable&) { PutStateFields(at, fields, value); });
 }
 
-void MarkDeclarationChanged(RunContext& ctx, unsigned fields) {
-  SetDeclarationState(ctx, fields, "  ");
+void MarkDeclarationChanged(const StoreAccess& at, unsigned fields) {
+  SetDeclarationState(at, fields, "  ");
 }
 
-void FlushIfWanted(RunContext& ctx) {
-  if (ctx.mem.MMEMDOS == "-") Must(ctx, [&] { return FlushTables(ctx); });
+void FlushIfWanted(const StoreAccess& at) {
+  if (at.flush_saves) RunStep(at.on_error, [&] { return FlushTables(at.tables); });
 }
 
-void ReleaseLocks(RunContext& ctx, Area area) {
-  Must(ctx, [&] { return ctx.db.table(area).UnlockAll(); });
+void ReleaseLocks(const StoreAccess& at, Area area) {
+  RunStep(at.on_error, [&] { return at.tables.table(area).UnlockAll(); });
 }
 
 }  // namespace talvera

@@ -5,35 +5,37 @@
 // A section is found by seeking its key, the company number right-aligned
 // in three characters followed by the code ("  7B " for company 7's balance
 // sheet), so company 7 never matches 17 or 107.  Its rows follow each other
-// in index order in the order they were appended.  Unless a company is
-// given, every operation works on the open company `MNUMERO`.
+// in index order in the order they were appended.  Every operation works on
+// the company of its StoreAccess (store.h); the screens pass the open
+// company through Db(ctx) (shell/db.h).
 //
 // Numeric sections are described as rows of value spans: a span ties
 // `count` consecutive array elements to the values `first`,
 // `first + 1`... of the row ("value n" is field n + 2 of a SOCDATOS row).
 //
 //   Declaration& d = ctx.decl;
-//   LoadNumericSection(ctx, "PE", {{Values(d.A_RESU1), Values(d.A_DIST1, 51)},
-//                                  {Values(d.A_RESU2), Values(d.A_DIST2, 51)}});
-//   SaveNumericSection(ctx, "B ", {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)},
-//                                  {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
+//   LoadNumericSection(Db(ctx), "PE", {{Values(d.A_RESU1), Values(d.A_DIST1, 51)},
+//                                      {Values(d.A_RESU2), Values(d.A_DIST2, 51)}});
+//   SaveNumericSection(Db(ctx), "B ", {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)},
+//                                      {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
 //   // Only value 10 of rows 2 and 4; rows 1 and 3 are appended when missing:
-//   WriteNumericSection(ctx, "B ", {{}, {Value(d.A_PASI1, 10)}, {}, {Value(d.A_PASI2, 10)}});
+//   WriteNumericSection(Db(ctx), "B ", {{}, {Value(d.A_PASI1, 10)}, {}, {Value(d.A_PASI2, 10)}});
 //
 // Text sections are written with the pattern of the list editor: from the
 // first row of the section, each line goes to the next row of the section
 // (reused, and recalled when marked deleted) or to a row appended when the
 // section has no more rows; the rows left over are marked deleted.
 //
-//   SaveTextSection(ctx, "I3", {row1, row2}, kAllStateFields);
+//   SaveTextSection(Db(ctx), "I3", {row1, row2}, kAllStateFields);
 //
 // Deleted rows: numeric sections and company rows never see them (a deleted
 // row is no data); text sections follow the run's switch
-// (`ctx.db.dbf.deleted_visible`), so the identification and list screens,
+// (`Store::dbf.deleted_visible`), so the identification and list screens,
 // which make them visible, reuse them.
 //
 // Every lock and append waits without limit; any other failure of a table
-// goes to the error window (Must), which names the file.
+// goes to the error policy of the StoreAccess (on screens the error window,
+// which names the file).
 #ifndef TALVERA_STORE_SECTIONS_H_
 #define TALVERA_STORE_SECTIONS_H_
 
@@ -51,22 +53,18 @@
 
 namespace talvera {
 
-struct RunContext;
-
 // ---- Rows of a section ------------------------------------------------------
 
 // Seeks the section in CARAC or DATOS: true with the section's first row
 // (in record order) current, false with the table at its end.
-bool SeekSection(RunContext& ctx, Area area, std::string_view code);
-bool SeekSection(RunContext& ctx, Area area, int company, std::string_view code);
+bool SeekSection(const StoreAccess& at, Area area, std::string_view code);
 
 // True when the current row of the table belongs to the section (the table
 // is not at its end and the row carries the company and the code).
-bool InSection(RunContext& ctx, Area area, std::string_view code);
-bool InSection(RunContext& ctx, Area area, int company, std::string_view code);
+bool InSection(const StoreAccess& at, Area area, std::string_view code);
 
 // Moves the table one row forward in index order.
-void NextRow(RunContext& ctx, Area area);
+void NextRow(const StoreAccess& at, Area area);
 
 // ---- Numeric sections ---------------------------------------------------------
 
@@ -124,14 +122,12 @@ ConstValueSpan Value(const Amounts<N>& a, int n) {
 // Loads a numeric section: every span is first set to zeros; then row k of
 // the section fills the spans of rows[k], each value rounded to 2 decimals.
 // Rows the section lacks stay zero.  Returns whether the section exists.
-bool LoadNumericSection(RunContext& ctx, std::string_view code,
-                        const std::vector<NumericRow>& rows);
-bool LoadNumericSection(RunContext& ctx, int company, std::string_view code,
+bool LoadNumericSection(const StoreAccess& at, std::string_view code,
                         const std::vector<NumericRow>& rows);
 
 // All 70 values of the first row of a numeric section, rounded to 2
 // decimals; zeros and false when the section is missing.
-bool ReadNumericRow(RunContext& ctx, int company, std::string_view code, Amounts<70>* values);
+bool ReadNumericRow(const StoreAccess& at, std::string_view code, Amounts<70>* values);
 
 // The write-back pattern without its last step: seeks the section, appends
 // its first row (with its key) when missing, locks it and writes the values
@@ -139,12 +135,12 @@ bool ReadNumericRow(RunContext& ctx, int company, std::string_view code, Amounts
 // row reached does not belong to the section, appends one; locks and writes
 // it.  Values no span names keep what the row holds (0 in a new row).
 // Releases the locks of DATOS.
-void WriteNumericSection(RunContext& ctx, std::string_view code,
+void WriteNumericSection(const StoreAccess& at, std::string_view code,
                          const std::vector<ConstNumericRow>& rows);
 
 // WriteNumericSection, then the declaration is marked as changed (all three
-// state fields) and the tables flushed when MMEMDOS is "-".
-void SaveNumericSection(RunContext& ctx, std::string_view code,
+// state fields) and the tables flushed when `at.flush_saves`.
+void SaveNumericSection(const StoreAccess& at, std::string_view code,
                         const std::vector<ConstNumericRow>& rows);
 
 // ---- Text sections --------------------------------------------------------------
@@ -158,31 +154,30 @@ struct TextRow {
 
 // The rows of a text section in index order (deleted ones only while
 // deleted rows are visible).  CARAC is left at the end of the section.
-std::vector<TextRow> ReadTextSection(RunContext& ctx, std::string_view code);
-std::vector<TextRow> ReadTextSection(RunContext& ctx, int company, std::string_view code);
+std::vector<TextRow> ReadTextSection(const StoreAccess& at, std::string_view code);
 
 // True when the section has a row that is not marked deleted.
-bool TextSectionExists(RunContext& ctx, int company, std::string_view code);
+bool TextSectionExists(const StoreAccess& at, std::string_view code);
 
 // Writes `text` (cut or padded to the field) at the next row of the section:
 // the current row of CARAC when it belongs to the section (recalled when
 // marked deleted), otherwise a new appended row; then moves one row forward.
 // The row stays locked until ReleaseLocks.  Start with SeekSection.
-void WriteSectionText(RunContext& ctx, std::string_view code, std::string_view text);
+void WriteSectionText(const StoreAccess& at, std::string_view code, std::string_view text);
 
 // Marks deleted the current row of CARAC and every further row of the
 // section (the rows a save did not reuse).
-void DeleteRestOfSection(RunContext& ctx, std::string_view code);
+void DeleteRestOfSection(const StoreAccess& at, std::string_view code);
 
 // Marks deleted the row `recno` of CARAC, then releases every lock CARAC
 // holds (so not in the middle of a save).
-void DeleteSectionRow(RunContext& ctx, uint32_t recno);
+void DeleteSectionRow(const StoreAccess& at, uint32_t recno);
 
 // The whole pattern: seeks the section, writes each line at the next row,
 // deletes the rows left over, releases the locks, blanks the chosen state
-// fields and flushes when MMEMDOS is "-".
-void SaveTextSection(RunContext& ctx, std::string_view code, const std::vector<std::string>& lines,
-                     unsigned state_fields);
+// fields and flushes when `at.flush_saves`.
+void SaveTextSection(const StoreAccess& at, std::string_view code,
+                     const std::vector<std::string>& lines, unsigned state_fields);
 
 // ---- State of the declaration ----------------------------------------------------
 
@@ -194,25 +189,25 @@ inline constexpr unsigned kAllStateFields = kEstado | kCuenta | kMemoria;
 // (waiting), runs `set`, and releases the lock unless the row was locked
 // already (the reservation of the open company keeps its lock until the
 // company is left; then the row is only written).
-void UpdateCompanyRow(RunContext& ctx, const std::function<void(DbfTable&)>& set);
+void UpdateCompanyRow(const StoreAccess& at, const std::function<void(DbfTable&)>& set);
 
 // Puts `value` (two characters) into the chosen state fields of the current
 // row of EMPRE.  REQUIRES: the row is locked (inside UpdateCompanyRow).
-void PutStateFields(RunContext& ctx, unsigned fields, std::string_view value);
+void PutStateFields(const StoreAccess& at, unsigned fields, std::string_view value);
 
-// Puts `value` into the chosen state fields of the open company's row
+// Puts `value` into the chosen state fields of the company's row
 // (UpdateCompanyRow).
-void SetDeclarationState(RunContext& ctx, unsigned fields, std::string_view value);
+void SetDeclarationState(const StoreAccess& at, unsigned fields, std::string_view value);
 
 // Marks the declaration as changed: the chosen state fields become two
 // spaces.
-void MarkDeclarationChanged(RunContext& ctx, unsigned fields = kAllStateFields);
+void MarkDeclarationChanged(const StoreAccess& at, unsigned fields = kAllStateFields);
 
-// Flushes the four tables to disk when the setting MMEMDOS is "-".
-void FlushIfWanted(RunContext& ctx);
+// Flushes the four tables to disk when `at.flush_saves`.
+void FlushIfWanted(const StoreAccess& at);
 
 // Writes pending changes of the table and releases every lock it holds.
-void ReleaseLocks(RunContext& ctx, Area area);
+void ReleaseLocks(const StoreAccess& at, Area area);
 
 }  // namespace talvera
 

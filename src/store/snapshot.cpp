@@ -3,8 +3,6 @@
 #include <string>
 
 #include "platform/number_text.h"
-#include "shell/failure.h"
-#include "shell/run_context.h"
 #include "store/deleted_rows.h"
 #include "store/sections.h"
 #include "store/store.h"
@@ -17,36 +15,37 @@ namespace {
 // (sections by code, the rows of a section in the order they were
 // appended).  Deleted rows are passed over.
 template <typename F>
-void ForEachRowOf(RunContext& ctx, Area area, int company, F row) {
-  DbfTable& t = ctx.db.table(area);
+void ForEachRowOf(const StoreAccess& at, Area area, F row) {
+  DbfTable& t = at.tables.table(area);
   bool found = false;
-  Must(ctx, [&] { return t.Seek(Str(company, 3), &found); });
-  while (found && !t.Eof() && t.Number("EMPRESA") == company) {
+  RunStep(at.on_error, [&] { return t.Seek(Str(at.company, 3), &found); });
+  while (found && !t.Eof() && t.Number("EMPRESA") == at.company) {
     row(std::string(t.Text("APARTADO")));
-    Must(ctx, [&] { return t.Skip(1); });
+    RunStep(at.on_error, [&] { return t.Skip(1); });
   }
 }
 
 }  // namespace
 
-CompanySnapshot LoadCompanySnapshot(RunContext& ctx, int company) {
+CompanySnapshot LoadCompanySnapshot(const StoreAccess& at, const Declaration& declaration,
+                                    Date today) {
   CompanySnapshot s;
-  s.company = company;
-  s.declaration = ctx.decl;
-  s.today = ctx.g.MFECHA;
-  DeletedRowsScope hidden(ctx, false);
-  ForEachRowOf(ctx, Area::kDatos, company, [&](const std::string& code) {
+  s.company = at.company;
+  s.declaration = declaration;
+  s.today = today;
+  DeletedRowsScope hidden(at.tables, false);
+  ForEachRowOf(at, Area::kDatos, [&](const std::string& code) {
     SectionValues values;
     for (int n = 1; n <= SectionValues::kSize; ++n) {
-      values[n] = Round(ctx.db.DATOS.Number(DatosValueField(n)), 2);
+      values[n] = Round(at.tables.DATOS.Number(DatosValueField(n)), 2);
     }
     s.numeric[code].push_back(values);
   });
-  ForEachRowOf(ctx, Area::kCarac, company, [&](const std::string& code) {
-    s.text[code].push_back(std::string(ctx.db.CARAC.Text("TEXTO")));
+  ForEachRowOf(at, Area::kCarac, [&](const std::string& code) {
+    s.text[code].push_back(std::string(at.tables.CARAC.Text("TEXTO")));
   });
-  if (LocateCompany(ctx, company)) {
-    const DbfTable& t = ctx.db.EMPRE;
+  if (LocateCompany(at)) {
+    const DbfTable& t = at.tables.EMPRE;
     for (int f = 1; f <= t.FieldCount(); ++f) {
       const DbfField& field = t.field(f);
       if (field.type == 'D') {

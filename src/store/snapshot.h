@@ -3,17 +3,20 @@
 #ifndef TALVERA_STORE_SNAPSHOT_H_
 #define TALVERA_STORE_SNAPSHOT_H_
 
+#include "model/declaration.h"
 #include "model/snapshot.h"
+#include "platform/date.h"
+#include "store/store.h"
 
 namespace talvera {
 
-struct RunContext;
-
-// Reads every section of company `company` (numeric rows rounded to 2
+// Reads every section of company `at.company` (numeric rows rounded to 2
 // decimals, text rows not marked deleted) and its company row, and takes
-// the declaration in memory and the date of the run.  EMPRE is left on the
-// company's row; which table is current does not change.
-CompanySnapshot LoadCompanySnapshot(RunContext& ctx, int company);
+// `declaration` (the one in memory) and `today` (the date of the run).
+// EMPRE is left on the company's row.  The screens call it through
+// LoadCompanySnapshot(ctx, company) (shell/db.h).
+CompanySnapshot LoadCompanySnapshot(const StoreAccess& at, const Declaration& declaration,
+                                    Date today);
 
 }  // namespace talvera
 

@@ -1,12 +1,11 @@
 #include "store/store.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/dos_path.h"
 #include "platform/file_set.h"
 #include "platform/file_system.h"
-#include "shell/failure.h"
-#include "shell/run_context.h"
 #include "store/installation_journal.h"
 #include "store/table_structures.h"
 
@@ -19,14 +18,22 @@ const TableDefinition& DefinitionOf(Area area) {
 
 // The host path of an installation file: the existing file when there is
 // one (in any case), otherwise the name as the program writes it.
-std::string InstallFile(const RunContext& ctx, const std::string& name, bool* exists) {
-  const std::string path = ctx.paths.install_dir + "/" + name;
+std::string InstallFile(const std::string& install_dir, const std::string& name, bool* exists) {
+  const std::string path = install_dir + "/" + name;
   std::string actual;
   *exists = ResolveExisting(path, &actual).ok();
   return *exists ? actual : path;
 }
 
 }  // namespace
+
+void RunStep(ErrorPolicy& policy, const std::function<Status()>& step) {
+  for (;;) {
+    Status status = step();
+    if (status.ok()) return;
+    if (policy.OnFailure(status) == FailureAnswer::kGiveUp) throw StoreFailure{std::move(status)};
+  }
+}
 
 DbfTable& Store::table(Area area) {
   switch (area) {
@@ -42,17 +49,16 @@ DbfTable& Store::table(Area area) {
   return EMPRE;
 }
 
-Status OpenInstallationTable(RunContext& ctx, Area area) {
+Status OpenInstallationTable(Store& tables, const std::string& install_dir, Area area) {
   const TableDefinition& def = DefinitionOf(area);
   // Files left half replaced by a workstation that died are put back first.
-  const std::string& install_dir = ctx.paths.install_dir;
   Status undone = UndoUnfinishedReplacement(install_dir + "/" + kReplacementJournal);
   if (!undone.ok()) return undone;
   bool exists = false;
-  const std::string path = InstallFile(ctx, def.file, &exists);
+  const std::string path = InstallFile(install_dir, def.file, &exists);
   if (!exists && !def.template_file.empty()) {
     bool template_exists = false;
-    const std::string res = InstallFile(ctx, def.template_file, &template_exists);
+    const std::string res = InstallFile(install_dir, def.template_file, &template_exists);
     // The template is moved, not copied: the delivered empty table becomes
     // the installation's table.
     if (template_exists) {
@@ -60,35 +66,34 @@ Status OpenInstallationTable(RunContext& ctx, Area area) {
       if (!s.ok()) return s;
     }
   }
-  DbfTable& table = ctx.db.table(area);
-  Status s = table.Open(path, DbfOpenMode::kShared, &ctx.db.dbf);
+  DbfTable& table = tables.table(area);
+  Status s = table.Open(path, DbfOpenMode::kShared, &tables.dbf);
   if (!s.ok()) return s;
   bool index_exists = false;
-  const std::string ndx = InstallFile(ctx, def.index_file, &index_exists);
+  const std::string ndx = InstallFile(install_dir, def.index_file, &index_exists);
   s = table.UseIndex(ndx, def.key);
   if (!s.ok()) (void)table.Close();  // the Status to report is the index's
   return s;
 }
 
-void OpenTables(RunContext& ctx) {
+void OpenTables(const StoreAccess& at, const std::string& install_dir) {
   for (Area area : kAllAreas) {
-    Must(ctx, [&] { return OpenInstallationTable(ctx, area); });
+    RunStep(at.on_error, [&] { return OpenInstallationTable(at.tables, install_dir, area); });
   }
-  ctx.db.current = Area::kEmpre;
 }
 
-Status CloseTables(RunContext& ctx) {
+Status CloseTables(Store& tables) {
   Status first;
   for (Area area : kAllAreas) {
-    Status s = ctx.db.table(area).Close();
+    Status s = tables.table(area).Close();
     if (first.ok()) first = s;
   }
   return first;
 }
 
-Status FlushTables(RunContext& ctx) {
+Status FlushTables(Store& tables) {
   for (Area area : kAllAreas) {
-    DbfTable& table = ctx.db.table(area);
+    DbfTable& table = tables.table(area);
     if (!table.is_open()) continue;
     Status s = table.Flush();
     if (!s.ok()) return s;

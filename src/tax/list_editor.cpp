@@ -6,10 +6,11 @@
 
 #include "platform/dbf_value.h"
 #include "platform/fixed_text.h"
+#include "platform/text_forms.h"
+#include "shell/db.h"
 #include "shell/page_text.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
 #include "shell/windows.h"
 #include "store/datosini.h"
 #include "store/sections.h"
@@ -47,10 +48,9 @@ std::string ComposeRow(const ListState& list, int n, int row, bool list_wide) {
 // The presence flag of the list's kind after a save, as opening the company
 // finds it.
 void SetPresenceFlag(RunContext& ctx, ListFlag flag) {
-  const int company = ctx.g.MNUMERO;
   Declaration& d = ctx.decl;
-  if (flag == ListFlag::kTaxHavens) d.M_REGPARAI = TaxHavensFlag(ctx, company);
-  if (flag == ListFlag::kRelatedParties) d.M_REGVINCU = RelatedPartiesFlag(ctx, company);
+  if (flag == ListFlag::kTaxHavens) d.M_REGPARAI = TaxHavensFlag(Db(ctx));
+  if (flag == ListFlag::kRelatedParties) d.M_REGVINCU = RelatedPartiesFlag(Db(ctx));
 }
 
 // The page as it is shown before and between the edits.
@@ -110,7 +110,7 @@ std::string ShownText(const ListField& field, const ListValue& value) {
 bool F_BUSCAPAT(RunContext& ctx, ListState& list) {
   const ListSpec& spec = list.spec;
   list.MAMBITO = SectionKey(ctx.g.MNUMERO, spec.code);
-  const std::vector<TextRow> rows = ReadTextSection(ctx, spec.code);
+  const std::vector<TextRow> rows = ReadTextSection(Db(ctx), spec.code);
   const size_t step = static_cast<size_t>(spec.rows_per_entry);
   for (size_t i = 0; i < rows.size(); i += step) {
     const TextRow& first = rows[i];
@@ -186,20 +186,21 @@ void F_TRASPASA(RunContext& ctx, ListState& list) {
   ClearMessageLine(ctx);
   ShowMessage(ctx, kSaving);
   if (spec.members) SetMemberShares(ctx, list);
-  SeekSection(ctx, Area::kCarac, spec.code);
+  const Db db(ctx);
+  SeekSection(db, Area::kCarac, spec.code);
   bool first_written = true;
   for (int n = 1; n <= list.M_LEN; ++n) {
     if (list.FirstFieldEmpty(n)) continue;
     for (int row = 1; row <= spec.rows_per_entry; ++row) {
-      WriteSectionText(ctx, spec.code, ComposeRow(list, n, row, first_written));
+      WriteSectionText(db, spec.code, ComposeRow(list, n, row, first_written));
     }
     first_written = false;
   }
-  DeleteRestOfSection(ctx, spec.code);
-  ReleaseLocks(ctx, Area::kCarac);
-  MarkDeclarationChanged(ctx, spec.state_fields);
+  DeleteRestOfSection(db, spec.code);
+  ReleaseLocks(db, Area::kCarac);
+  MarkDeclarationChanged(db, spec.state_fields);
   SetPresenceFlag(ctx, spec.flag);
-  FlushIfWanted(ctx);
+  FlushIfWanted(db);
 }
 
 // ---- F_ENTRA ------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/fixed_text.h"
+#include "shell/calculator.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"

@@ -3,8 +3,8 @@
 // unidentified members is shown on row 19; saving gives the transparency
 // shares of residents, non-residents and unidentified members.
 #include "platform/number_text.h"
+#include "platform/text_forms.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
 #include "tax/list_editor_engine.h"
 
 namespace talvera {

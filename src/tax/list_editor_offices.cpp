@@ -9,12 +9,13 @@
 #include <string>
 
 #include "platform/fixed_text.h"
+#include "platform/text_forms.h"
+#include "shell/calculator.h"
 #include "shell/code_tables.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
 #include "shell/windows.h"
 #include "tax/list_editor_engine.h"
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "entry/renta.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
@@ -68,7 +67,7 @@ void DrawMenu(RunContext& ctx) {
 // screens of the declarants that have them; each step only after the
 // previous one was accepted.
 void Participations(RunContext& ctx) {
-  DeletedRowsVisible visible(ctx);
+  DeletedRowsVisible visible(ctx.db);
   if (!F_ENTRA(ctx, "P2", "PA") || !F_ENTRA(ctx, "P1", "NO")) return;
   if (ctx.decl.M_REGGRUPO == "+" && !F_SOCGRUPO(ctx)) return;
   if (ctx.decl.M_REGFUSIO == "+") F_SOCFUSIO(ctx);
@@ -76,13 +75,13 @@ void Participations(RunContext& ctx) {
 
 // Option 2: operations with tax havens, persons then investments.
 void TaxHavens(RunContext& ctx) {
-  DeletedRowsVisible visible(ctx);
+  DeletedRowsVisible visible(ctx.db);
   if (F_ENTRA(ctx, "P3", "PF")) F_ENTRA(ctx, "P4", "NO");
 }
 
 // Option 7: related-party operations.
 void RelatedParties(RunContext& ctx) {
-  DeletedRowsVisible visible(ctx);
+  DeletedRowsVisible visible(ctx.db);
   F_ENTRA(ctx, "VI", "VI");
 }
 

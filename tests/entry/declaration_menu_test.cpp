@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/db.h"
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
@@ -172,7 +173,7 @@ TEST_F(DeclarationMenuTest, TheStatesAreReadAtTheMomentOfTheChoice) {
   // the menu must see it at once.
   d_.keys().Call([&] {
     RunContext& c = d_.ctx();
-    ASSERT_TRUE(LocateCompany(c, 4));
+    ASSERT_TRUE(LocateCompany(Db(c, 4)));
     ASSERT_TRUE(c.db.EMPRE.RecLock(0).ok());
     ASSERT_TRUE(c.db.EMPRE.SetField("ESTADO", "- ").ok());
     ASSERT_TRUE(c.db.EMPRE.UnlockAll().ok());
@@ -202,7 +203,7 @@ TEST_F(DeclarationMenuTest, LeavingFreesTheCompanyAndReturnsToThePrompt) {
   UseInstallation(other, inst_);
   other.Type("x");
   ASSERT_EQ(other.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
-  ASSERT_TRUE(LocateCompany(other.ctx(), 4));
+  ASSERT_TRUE(LocateCompany(Db(other.ctx(), 4)));
   bool acquired = false;
   ASSERT_TRUE(other.ctx().db.EMPRE.TryRecLock(&acquired).ok());
   EXPECT_TRUE(acquired) << "no lock left behind";

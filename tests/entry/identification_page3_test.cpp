@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entry/identification.h"
+#include "shell/db.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
 #include "store/deleted_rows.h"
@@ -54,8 +55,8 @@ class Page3Test : public OpenCompanyTest {
 
   // The section's rows as stored, deleted ones included.
   std::vector<TextRow> Rows() {
-    DeletedRowsScope visible(ws_.ctx(), true);
-    return ReadTextSection(ws_.ctx(), open_company(), "I3");
+    DeletedRowsScope visible(ws_.ctx().db, true);
+    return ReadTextSection(Db(ws_.ctx(), open_company()), "I3");
   }
 
   std::vector<std::string> LiveTexts() {
@@ -72,7 +73,7 @@ class Page3Test : public OpenCompanyTest {
   }
 
   std::string Estado() {
-    LocateCompany(ws_.ctx(), kCompany);
+    LocateCompany(Db(ws_.ctx(), kCompany));
     return std::string(ws_.ctx().db.EMPRE.Text("ESTADO"));
   }
 };
@@ -179,7 +180,8 @@ TEST_F(Page3Test, ABlankCauseWritesOneTextRowAndDeletesTheOlderOnes) {
   EXPECT_FALSE(rows[2].deleted);
   EXPECT_TRUE(rows[3].deleted);
   EXPECT_TRUE(rows[4].deleted);
-  EXPECT_EQ(ReadTextSection(ws_.ctx(), kCompany, "I4").size(), 1u) << "the next section untouched";
+  EXPECT_EQ(ReadTextSection(Db(ws_.ctx(), kCompany), "I4").size(), 1u)
+      << "the next section untouched";
 }
 
 TEST_F(Page3Test, DeletedRowsReadBlankAndAreRecalledOnSaving) {
@@ -208,7 +210,7 @@ TEST_F(Page3Test, AppendsTheRowsOfAMissingSection) {
   const std::vector<std::string> rows = LiveTexts();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].substr(0, 1), "0");
-  EXPECT_EQ(ReadTextSection(ws_.ctx(), kCompany + 1, "I3").at(0).text, Padded("OTRA EMPRESA"));
+  EXPECT_EQ(ReadTextSection(Db(ws_.ctx(), kCompany + 1), "I3").at(0).text, Padded("OTRA EMPRESA"));
 }
 
 TEST_F(Page3Test, TheRegimeTableStaysOpenWhileTheCodeIsTyped) {

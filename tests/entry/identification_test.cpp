@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/main_menu.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/locks.h"
@@ -151,11 +152,11 @@ TEST(NewCompany, CreatesTheCompanyWithEveryFieldOfPage1) {
     for (int n : c.existing) EXPECT_EQ(CompanyField(o.inst(), n, "CARACTER"), "  ");
     EXPECT_NE(page3_title.find("REGIMEN Y PERSONAL (3/4)"), std::string::npos) << page3_title;
     Workstation check(o.inst());
-    const std::vector<TextRow> activities = ReadTextSection(check.ctx(), c.expected, "I2");
+    const std::vector<TextRow> activities = ReadTextSection(Db(check.ctx(), c.expected), "I2");
     ASSERT_EQ(activities.size(), 1u) << "page 2 saved under the new number";
     EXPECT_EQ(activities[0].text.substr(0, 21), "COMERCIO AL POR MENOR");
     EXPECT_EQ(activities[0].text.substr(50, 6), "4711  ");
-    EXPECT_TRUE(ReadTextSection(check.ctx(), c.expected, "I3").empty()) << "page 3 only shown";
+    EXPECT_TRUE(ReadTextSection(Db(check.ctx(), c.expected), "I3").empty()) << "page 3 only shown";
   }
 }
 
@@ -167,16 +168,16 @@ TEST(NewCompany, IsReservedLikeAnOpenedCompanyUntilTheMenuIsLeft) {
   Reservation take_over = Reservation::kNotFound;
   d_.Type("1+" + Page1Keys(NewCompanyPage1()) + "+" + kActivity + "{Enter}" + kNoPersons);
   d_.keys().Call([&] {
-    while_open = ReserveCompany(other.ctx(), 8);
+    while_open = ReserveCompany(Db(other.ctx(), 8));
     // Without the row lock the claim still says its workstation is running.
     ASSERT_TRUE(d_.ctx().db.EMPRE.UnlockAll().ok());
-    take_over = TakeOverCompany(other.ctx(), 8);
+    take_over = TakeOverCompany(Db(other.ctx(), 8));
   });
   d_.Type("-");
   ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
   EXPECT_EQ(while_open, Reservation::kInUse);
   EXPECT_EQ(take_over, Reservation::kInUse);
-  EXPECT_EQ(ReserveCompany(other.ctx(), 8), Reservation::kReserved) << "free once left";
+  EXPECT_EQ(ReserveCompany(Db(other.ctx(), 8)), Reservation::kReserved) << "free once left";
 }
 
 TEST(NewCompany, RefusesANumberInUseAndANextNumberOf999) {
@@ -325,7 +326,7 @@ TEST(ExistingCompanyPage1, IsShownFirstAndSavedOnlyAfterAnEdit) {
   AddCompanies(inst, {cinco});
   Workstation ws(inst);
   RunContext& ctx = ws.ctx();
-  ASSERT_EQ(ReserveCompany(ctx, 5), Reservation::kReserved);
+  ASSERT_EQ(ReserveCompany(Db(ctx, 5)), Reservation::kReserved);
   DbfTable& empre = ctx.db.EMPRE;
   ASSERT_TRUE(empre.SetField("NIF", "A11111111").ok());
   ASSERT_TRUE(empre.SetField("MUNIC", "SORIA").ok());
@@ -395,8 +396,8 @@ TEST(IdentificationPages, RunInOrderAndStopAtTheFirstAbandonedPage) {
   EXPECT_EQ(d.Text(23, 4, 10), "¿ OPCION ?") << "back in the declaration menu\n" << d.Dump();
   EXPECT_FALSE(d.ctx().db.dbf.deleted_visible);
   Workstation check(o.inst());
-  EXPECT_EQ(ReadTextSection(check.ctx(), 5, "I2").size(), 1u);
-  EXPECT_EQ(ReadTextSection(check.ctx(), 5, "I3").size(), 2u);
+  EXPECT_EQ(ReadTextSection(Db(check.ctx(), 5), "I2").size(), 1u);
+  EXPECT_EQ(ReadTextSection(Db(check.ctx(), 5), "I3").size(), 2u);
   EXPECT_EQ(CompanyField(o.inst(), 5, "CARACTER"), "R ");
 }
 
@@ -407,7 +408,7 @@ TEST(IdentificationPages, AnAbandonedPage3SkipsPage4) {
   ASSERT_EQ(d.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
   EXPECT_EQ(d.Text(23, 4, 10), "¿ OPCION ?") << d.Dump();
   Workstation check(o.inst());
-  EXPECT_TRUE(ReadTextSection(check.ctx(), 5, "I3").empty());
+  EXPECT_TRUE(ReadTextSection(Db(check.ctx(), 5), "I3").empty());
 }
 
 }  // namespace

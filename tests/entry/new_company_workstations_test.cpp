@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "entry/identification.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "store/locks.h"
 #include "store/store.h"
@@ -68,7 +69,7 @@ TEST(NewCompanyOnTwoWorkstations, TheNumberIsTakenOnlyUnderTheSemaphore) {
   Workstation a(inst), other(inst);
   // The other workstation is in the middle of an allocation: it holds the
   // semaphore, and appends company 8 only after A has asked for "+".
-  LockAllocation(other.ctx());
+  LockAllocation(Db(other.ctx()));
   int number_a = 0;
   Outcome outcome = Outcome::kKeysRanOut;
   std::thread user_a(
@@ -76,7 +77,7 @@ TEST(NewCompanyOnTwoWorkstations, TheNumberIsTakenOnlyUnderTheSemaphore) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(CompanyField(inst, 8, "NOMBRE"), "?") << "A waits for the semaphore";
   AddCompany(other.ctx(), 8, "OCHO SL");
-  UnlockAllocation(other.ctx());
+  UnlockAllocation(Db(other.ctx()));
   user_a.join();
   ASSERT_EQ(outcome, Outcome::kReturned) << a.Dump();
   EXPECT_EQ(number_a, 9) << "the highest number read once the other allocation was done";

@@ -9,6 +9,7 @@
 #include "entry/declaration_menu.h"
 #include "entry/renta.h"
 #include "platform/codepage.h"
+#include "shell/db.h"
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
@@ -161,7 +162,7 @@ TEST_F(SelectionTest, ACompanyLeftByARunThatEndedCanBeTakenOver) {
 TEST_F(SelectionTest, ACompanyLockedByAnotherWorkstationIsRefused) {
   Driver other;
   Start(other);
-  ASSERT_TRUE(LocateCompany(other.ctx(), 5));
+  ASSERT_TRUE(LocateCompany(Db(other.ctx(), 5)));
   ASSERT_TRUE(other.ctx().db.EMPRE.RecLock(0).ok());
 
   ASSERT_EQ(Select("5{Enter}"), Outcome::kKeysRanOut);

@@ -68,7 +68,6 @@ TEST_F(MainMenuTest, ListingsSubMenuRunsItsItemAndReturnsToItself) {
             (std::vector<std::string>{
                 "[1] De Declaraciones Inacabadas", "[2] De Declaraciones Pendientes de Imprimir",
                 "[3] De Declaraciones Impresas", "[4] Total de Declarantes"}));
-  EXPECT_EQ(d_.ctx().db.current, Area::kEmpre);
 
   // Listing 3 with its limits kept, left at its confirmation.
   ASSERT_EQ(Menu("23{Enter}{Enter}-"), Outcome::kKeysRanOut);

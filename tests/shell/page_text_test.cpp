@@ -56,7 +56,6 @@ class PageTextTest : public ::testing::Test {
 
 TEST_F(PageTextTest, ShouldDrawTheTitleAndTheSeventeenBodyLinesOfABlock) {
   RunContext& c = ws_.ctx();
-  c.db.current = Area::kDatos;
   F_TITULO(c, "I ");
   ExpectBlock("I ", 0);
   EXPECT_EQ(ws_.Text(5, 1, 30), "── Administración tributaria ─");
@@ -64,7 +63,6 @@ TEST_F(PageTextTest, ShouldDrawTheTitleAndTheSeventeenBodyLinesOfABlock) {
   EXPECT_EQ(ws_.AttrAt(3, 30), c.con.colours(Scheme::kTitle).normal);
   EXPECT_EQ(ws_.AttrAt(5, 1), c.con.colours(Scheme::kNormal).normal);
   EXPECT_EQ(c.con.colour(), Scheme::kNormal);
-  EXPECT_EQ(c.db.current, Area::kDatos);  // the current table is given back
 }
 
 TEST_F(PageTextTest, ShouldContinueWithTheNextBlocksOfTheSequence) {

@@ -10,8 +10,8 @@
 #include "platform/file_system.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
-#include "shell/settings_file.h"
 #include "shell/startup.h"
+#include "store/settings_file.h"
 #include "support/driver.h"
 #include "support/temp_dir.h"
 

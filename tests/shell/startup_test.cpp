@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
-#include "shell/settings_file.h"
+#include "store/settings_file.h"
 #include "support/company_rows.h"
 #include "support/driver.h"
 
@@ -75,7 +76,6 @@ TEST_F(StartUpTest, FirstStartShowsTheTitleAndMovesTheTablesIntoPlace) {
   const RunContext& c = d.ctx();
   EXPECT_TRUE(c.db.TEXTO.is_open() && c.db.EMPRE.is_open() && c.db.CARAC.is_open() &&
               c.db.DATOS.is_open());
-  EXPECT_EQ(c.db.current, Area::kEmpre);
   EXPECT_FALSE(c.db.dbf.deleted_visible);
 }
 
@@ -198,7 +198,7 @@ TEST_F(StartUpTest, AMissingIndexIsRebuiltSilently) {
   {
     Driver first;
     ASSERT_EQ(Start(first, "x"), Outcome::kReturned);
-    ASSERT_TRUE(CloseTables(first.ctx()).ok());
+    ASSERT_TRUE(CloseTables(first.ctx().db).ok());
   }
   ASSERT_TRUE(RemoveFile(inst_.File("SOCEMPRE.NDX")).ok());
   ASSERT_TRUE(RemoveFile(inst_.File("SOCDATOS.NDX")).ok());
@@ -208,7 +208,7 @@ TEST_F(StartUpTest, AMissingIndexIsRebuiltSilently) {
   EXPECT_TRUE(d.ctx().con.A_VENTANA.empty());
   EXPECT_TRUE(FileExists(inst_.File("SOCEMPRE.NDX")));
   EXPECT_TRUE(FileExists(inst_.File("SOCDATOS.NDX")));
-  EXPECT_TRUE(LocateCompany(d.ctx(), 5));
+  EXPECT_TRUE(LocateCompany(Db(d.ctx(), 5)));
   EXPECT_EQ(d.ctx().db.EMPRE.Text("NOMBRE").substr(0, 8), "ABACO SA");
 }
 

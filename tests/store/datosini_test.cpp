@@ -63,9 +63,7 @@ class DatosIniTest : public OpenCompanyTest {
                           const std::vector<std::pair<std::string, std::string>>& carac = {}) {
     for (const DatosRow& row : datos) AddDatosRow(ctx(), kCompany, row.code, row.values);
     for (const auto& [code, text] : carac) AddCaracRow(ctx(), kCompany, code, text);
-    ctx().db.current = Area::kTexto;
     EXPECT_TRUE(F_DATOSINI(ctx(), kCompany));
-    EXPECT_EQ(ctx().db.current, Area::kEmpre);
     return ctx().decl;
   }
 
@@ -377,7 +375,7 @@ TEST_F(DatosIniTest, ShouldOpenACompanyWithoutDataAsEmptyAndWriteNothing) {
 TEST_F(DatosIniTest, ShouldClearANewCompanyLikeACompanyWithoutRows) {
   AddDatosRow(ctx(), kOther, "PE", {{1, 9}});
   F_DATOSINI(ctx(), kOther);
-  ClearDeclaration(ctx());
+  ctx().decl = EmptyDeclaration();
   const Declaration cleared = ctx().decl;
   F_DATOSINI(ctx(), kCompany);
   EXPECT_EQ(ctx().decl, cleared);

@@ -8,7 +8,7 @@
 
 #include "platform/dbf_table.h"
 #include "platform/file_system.h"
-#include "shell/settings_file.h"
+#include "store/settings_file.h"
 #include "store/store.h"
 #include "store/table_structures.h"
 #include "support/installation.h"
@@ -112,12 +112,12 @@ TEST_F(InstallationBuilderTest, ShouldKeepTheUsersDataWhenBuiltAgain) {
     testing::Driver d;
     d.ctx().paths = InstallPaths::At(install_);
     for (Area area : {Area::kTexto, Area::kEmpre, Area::kCarac, Area::kDatos}) {
-      ASSERT_TRUE(OpenInstallationTable(d.ctx(), area).ok());
+      ASSERT_TRUE(OpenInstallationTable(d.ctx().db, d.ctx().paths.install_dir, area).ok());
     }
     testing::AddCompany(d.ctx(), 12, "DOCE S.A.");
     testing::AddCaracRow(d.ctx(), 12, "I2", "ACTIVIDAD");
     testing::AddDatosRow(d.ctx(), 12, "B ", {{1, 5}});
-    ASSERT_TRUE(CloseTables(d.ctx()).ok());
+    ASSERT_TRUE(CloseTables(d.ctx().db).ok());
   }
   Settings mine;
   mine.MMEMDISTRI = "MI DISTRIBUIDOR";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/db.h"
 #include "store/table_structures.h"
 #include "support/installation.h"
 #include "support/open_company.h"
@@ -61,20 +62,20 @@ TEST_F(SectionsTest, ShouldNeverTakeCompany17Or107ForCompany7) {
   AddDatosRow(ctx(), 107, "B ", {{1, 107}});
   AddCaracRow(ctx(), 17, "I3", "DIECISIETE");
   AddCaracRow(ctx(), 107, "I3", "CIENTO SIETE");
-  EXPECT_FALSE(SeekSection(ctx(), Area::kDatos, "B "));
+  EXPECT_FALSE(SeekSection(Db(ctx()), Area::kDatos, "B "));
   EXPECT_TRUE(ctx().db.DATOS.Eof());
-  EXPECT_FALSE(SeekSection(ctx(), Area::kCarac, "I3"));
-  EXPECT_TRUE(ReadTextSection(ctx(), "I3").empty());
+  EXPECT_FALSE(SeekSection(Db(ctx()), Area::kCarac, "I3"));
+  EXPECT_TRUE(ReadTextSection(Db(ctx()), "I3").empty());
   Amounts<21> assets;
-  EXPECT_FALSE(LoadNumericSection(ctx(), "B ", {{Values(assets)}}));
+  EXPECT_FALSE(LoadNumericSection(Db(ctx()), "B ", {{Values(assets)}}));
   EXPECT_EQ(assets, Amounts<21>{});
 
   AddDatosRow(ctx(), 7, "B ", {{1, 7}});
-  ASSERT_TRUE(SeekSection(ctx(), Area::kDatos, "B "));
+  ASSERT_TRUE(SeekSection(Db(ctx()), Area::kDatos, "B "));
   EXPECT_EQ(ctx().db.DATOS.Number(DatosValueField(1)), 7);
-  EXPECT_TRUE(InSection(ctx(), Area::kDatos, "B "));
-  EXPECT_FALSE(InSection(ctx(), Area::kDatos, 17, "B "));
-  EXPECT_FALSE(InSection(ctx(), Area::kDatos, "PE"));
+  EXPECT_TRUE(InSection(Db(ctx()), Area::kDatos, "B "));
+  EXPECT_FALSE(InSection(Db(ctx(), 17), Area::kDatos, "B "));
+  EXPECT_FALSE(InSection(Db(ctx()), Area::kDatos, "PE"));
 }
 
 TEST_F(SectionsTest, ShouldLoadRowsInAppendOrderAndRoundToTwoDecimals) {
@@ -83,7 +84,7 @@ TEST_F(SectionsTest, ShouldLoadRowsInAppendOrderAndRoundToTwoDecimals) {
   AddDatosRow(ctx(), 7, "PE", {{1, 2}, {51, -0.125}});
   Declaration& d = ctx().decl;
   ASSERT_TRUE(LoadNumericSection(
-      ctx(), "PE",
+      Db(ctx()), "PE",
       {{Values(d.A_RESU1), Values(d.A_DIST1, 51)}, {Values(d.A_RESU2), Values(d.A_DIST2, 51)}}));
   // The engine stores 2 decimals: 1.005 is kept as 1.01 (half away from zero).
   EXPECT_DOUBLE_EQ(d.A_RESU1[1], 1.01);
@@ -98,7 +99,7 @@ TEST_F(SectionsTest, ShouldRoundValuesStoredWithMoreDecimalsWhenLoading) {
   // Another program may have written the table with more decimals.
   AddDatosRow(ctx(), 7, "A2");
   DbfTable& t = ctx().db.DATOS;
-  ASSERT_TRUE(SeekSection(ctx(), Area::kDatos, "A2"));
+  ASSERT_TRUE(SeekSection(Db(ctx()), Area::kDatos, "A2"));
   const DbfField& f = t.field(DatosValueField(1));
   const long offset = static_cast<long>(t.layout().header_length) +
                       static_cast<long>(t.RecNo() - 1) * t.layout().record_length + f.offset;
@@ -106,7 +107,7 @@ TEST_F(SectionsTest, ShouldRoundValuesStoredWithMoreDecimalsWhenLoading) {
   testing::PokeBytes(inst_.File("SOCDATOS.DBF"), offset, "   12.345678");
   testing::PokeBytes(inst_.File("SOCDATOS.DBF"), offset + 13, "    -0.005  ");
   Amounts<70> values;
-  ASSERT_TRUE(ReadNumericRow(ctx(), 7, "A2", &values));
+  ASSERT_TRUE(ReadNumericRow(Db(ctx(), 7), "A2", &values));
   EXPECT_DOUBLE_EQ(values[1], 12.35);
   EXPECT_DOUBLE_EQ(values[2], -0.01);
 }
@@ -118,7 +119,7 @@ TEST_F(SectionsTest, ShouldReadAnIncompleteSectionsMissingRowsAsZeros) {
   Declaration& d = ctx().decl;
   d.A_ACTI2[1] = 5;  // loading starts from zeros
   ASSERT_TRUE(LoadNumericSection(
-      ctx(), "B ",
+      Db(ctx()), "B ",
       {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}}));
   EXPECT_EQ(d.A_ACTI1[1], 1);
   EXPECT_EQ(d.A_PASI1[1], 2);
@@ -135,7 +136,7 @@ TEST_F(SectionsTest, ShouldAppendExactlyTheMissingRowsOfASectionInOrder) {
   Amounts<32> p1, p2;
   a1[1] = 11, p1[1] = 12, a2[1] = 13, p2[1] = 14;
   p2[32] = -987654321.99;
-  SaveNumericSection(ctx(), "B ", {{Values(a1)}, {Values(p1)}, {Values(a2)}, {Values(p2)}});
+  SaveNumericSection(Db(ctx()), "B ", {{Values(a1)}, {Values(p1)}, {Values(a2)}, {Values(p2)}});
 
   const std::vector<Row> rows = AllRows(ctx(), Area::kDatos);
   ASSERT_EQ(rows.size(), 7u);
@@ -150,14 +151,14 @@ TEST_F(SectionsTest, ShouldAppendExactlyTheMissingRowsOfASectionInOrder) {
   }
   Declaration& d = ctx().decl;
   LoadNumericSection(
-      ctx(), "B ",
+      Db(ctx()), "B ",
       {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
   EXPECT_EQ(d.A_ACTI1, a1);
   EXPECT_EQ(d.A_PASI1, p1);
   EXPECT_EQ(d.A_ACTI2, a2);
   EXPECT_EQ(d.A_PASI2, p2);
   Amounts<70> d1;
-  ReadNumericRow(ctx(), 7, "D1", &d1);
+  ReadNumericRow(Db(ctx(), 7), "D1", &d1);
   EXPECT_EQ(d1[1], 50);
   // The locks are released: another workstation can lock every row.
   Workstation other(inst_);
@@ -173,13 +174,13 @@ TEST_F(SectionsTest, ShouldCreateAMissingSectionWithItsKeyInEveryRow) {
   AddDatosRow(ctx(), 7, "A1", {{1, 1}});
   Amounts<220> acambi;
   for (int i = 1; i <= 220; ++i) acambi[i] = i;
-  SaveNumericSection(ctx(), "EC",
+  SaveNumericSection(Db(ctx()), "EC",
                      {{Slice(acambi, 1, 60)},
                       {Slice(acambi, 61, 50)},
                       {Slice(acambi, 111, 60)},
                       {Slice(acambi, 171, 50)}});
   Amounts<220> loaded;
-  ASSERT_TRUE(LoadNumericSection(ctx(), "EC",
+  ASSERT_TRUE(LoadNumericSection(Db(ctx()), "EC",
                                  {{Slice(loaded, 1, 60)},
                                   {Slice(loaded, 61, 50)},
                                   {Slice(loaded, 111, 60)},
@@ -197,10 +198,10 @@ TEST_F(SectionsTest, ShouldWriteOnlyTheNamedValuesOfChosenRows) {
   AddDatosRow(ctx(), 7, "B ", {{1, 2}, {10, 2}, {11, 2}});
   Amounts<32> p1, p2;
   p1[10] = 100, p1[11] = 555, p2[10] = 200;
-  WriteNumericSection(ctx(), "B ", {{}, {Value(p1, 10)}, {}, {Value(p2, 10)}});
+  WriteNumericSection(Db(ctx()), "B ", {{}, {Value(p1, 10)}, {}, {Value(p2, 10)}});
   Declaration& d = ctx().decl;
   LoadNumericSection(
-      ctx(), "B ",
+      Db(ctx()), "B ",
       {{Values(d.A_ACTI1)}, {Values(d.A_PASI1)}, {Values(d.A_ACTI2)}, {Values(d.A_PASI2)}});
   EXPECT_EQ(d.A_ACTI1[1], 1);
   EXPECT_EQ(d.A_ACTI1[10], 1);
@@ -211,7 +212,7 @@ TEST_F(SectionsTest, ShouldWriteOnlyTheNamedValuesOfChosenRows) {
   EXPECT_EQ(d.A_PASI2[10], 200);
   EXPECT_EQ(AllRows(ctx(), Area::kDatos).size(), 4u);
   // Writing alone leaves the state fields to the caller.
-  ASSERT_TRUE(LocateCompany(ctx(), 7));
+  ASSERT_TRUE(LocateCompany(Db(ctx(), 7)));
 }
 
 // ---- State fields --------------------------------------------------------------
@@ -219,14 +220,14 @@ TEST_F(SectionsTest, ShouldWriteOnlyTheNamedValuesOfChosenRows) {
 class StateTest : public SectionsTest {
  protected:
   void Finish() {
-    ASSERT_TRUE(LocateCompany(ctx(), 7));
+    ASSERT_TRUE(LocateCompany(Db(ctx(), 7)));
     DbfTable& t = ctx().db.EMPRE;
     ASSERT_TRUE(t.RecLock(0).ok());
     for (const char* f : {"ESTADO", "CUENTA", "MEMORIA"}) ASSERT_TRUE(t.SetField(f, "+ ").ok());
     ASSERT_TRUE(t.UnlockAll().ok());
   }
   std::string State() {
-    EXPECT_TRUE(LocateCompany(ctx(), 7));
+    EXPECT_TRUE(LocateCompany(Db(ctx(), 7)));
     const DbfTable& t = ctx().db.EMPRE;
     return std::string(t.Text("ESTADO")) + "|" + std::string(t.Text("CUENTA")) + "|" +
            std::string(t.Text("MEMORIA"));
@@ -240,12 +241,13 @@ TEST_F(StateTest, ShouldBlankTheStateOnEverySave) {
     std::function<void()> save;
     const char* state;
   } cases[] = {
-      {"numeric section", [&] { SaveNumericSection(ctx(), "A1", {{Values(a)}}); }, "  |  |  "},
-      {"text section", [&] { SaveTextSection(ctx(), "I3", {"0"}, kAllStateFields); }, "  |  |  "},
-      {"list blanking only ESTADO", [&] { SaveTextSection(ctx(), "VI", {"X"}, kEstado); },
+      {"numeric section", [&] { SaveNumericSection(Db(ctx()), "A1", {{Values(a)}}); }, "  |  |  "},
+      {"text section", [&] { SaveTextSection(Db(ctx()), "I3", {"0"}, kAllStateFields); },
+       "  |  |  "},
+      {"list blanking only ESTADO", [&] { SaveTextSection(Db(ctx()), "VI", {"X"}, kEstado); },
        "  |+ |+ "},
-      {"settlement", [&] { SetDeclarationState(ctx(), kEstado, "L "); }, "L |+ |+ "},
-      {"accounts texts", [&] { MarkDeclarationChanged(ctx(), kMemoria); }, "+ |+ |  "},
+      {"settlement", [&] { SetDeclarationState(Db(ctx()), kEstado, "L "); }, "L |+ |+ "},
+      {"accounts texts", [&] { MarkDeclarationChanged(Db(ctx()), kMemoria); }, "+ |+ |  "},
   };
   for (const Case& c : cases) {
     Finish();
@@ -257,12 +259,12 @@ TEST_F(StateTest, ShouldBlankTheStateOnEverySave) {
 
 TEST_F(StateTest, ShouldKeepTheReservationLockWhileMarkingTheState) {
   Workstation other(inst_);
-  ASSERT_TRUE(LocateCompany(ctx(), 7));
+  ASSERT_TRUE(LocateCompany(Db(ctx(), 7)));
   bool acquired = false;
   ASSERT_TRUE(ctx().db.EMPRE.TryRecLock(&acquired).ok() && acquired);
-  MarkDeclarationChanged(ctx());
+  MarkDeclarationChanged(Db(ctx()));
   // Still locked here, and the state already on disk for the others.
-  ASSERT_TRUE(LocateCompany(other.ctx(), 7));
+  ASSERT_TRUE(LocateCompany(Db(other.ctx(), 7)));
   EXPECT_EQ(other.ctx().db.EMPRE.Text("ESTADO"), "  ");
   ASSERT_TRUE(other.ctx().db.EMPRE.TryRecLock(&acquired).ok());
   EXPECT_FALSE(acquired);
@@ -280,7 +282,7 @@ TEST_F(StateTest, ShouldFlushTheTablesOnlyWhenTheSettingSaysSo) {
   for (const char* setting : {"+", "-"}) {
     ctx().mem.MMEMDOS = setting;
     testing::PokeBytes(datos, 1, old_date);
-    SaveNumericSection(ctx(), "A1", {{Values(a)}});
+    SaveNumericSection(Db(ctx()), "A1", {{Values(a)}});
     // The date of the last update reaches the file with a flush.
     if (std::string(setting) == "-") {
       EXPECT_NE(HeaderDate(datos), old_date);
@@ -296,7 +298,7 @@ class TextSectionTest : public SectionsTest {
  protected:
   std::vector<std::string> Texts(std::string_view code) {
     std::vector<std::string> texts;
-    for (const TextRow& row : ReadTextSection(ctx(), code)) {
+    for (const TextRow& row : ReadTextSection(Db(ctx()), code)) {
       texts.push_back((row.deleted ? "*" : "") + Rtrim(row.text));
     }
     return texts;
@@ -312,7 +314,7 @@ TEST_F(TextSectionTest, ShouldReuseRowsRecallDeletedOnesAppendAndDeleteTheRest) 
   ctx().db.dbf.deleted_visible = true;  // as the list editor runs
   EXPECT_EQ(Texts("I4"), (std::vector<std::string>{"ANA", "*BEA", "CARLOS"}));
 
-  SaveTextSection(ctx(), "I4", {"UNO", "DOS", "TRES", "CUATRO"}, kAllStateFields);
+  SaveTextSection(Db(ctx()), "I4", {"UNO", "DOS", "TRES", "CUATRO"}, kAllStateFields);
   EXPECT_EQ(Texts("I4"), (std::vector<std::string>{"UNO", "DOS", "TRES", "CUATRO"}));
   std::vector<Row> rows = AllRows(ctx(), Area::kCarac);
   ASSERT_EQ(rows.size(), 5u);
@@ -321,7 +323,7 @@ TEST_F(TextSectionTest, ShouldReuseRowsRecallDeletedOnesAppendAndDeleteTheRest) 
   EXPECT_EQ(rows[2].text, "OTRA SECCION");
   EXPECT_EQ(rows[4].text, "CUATRO");
 
-  SaveTextSection(ctx(), "I4", {"SOLO"}, kAllStateFields);
+  SaveTextSection(Db(ctx()), "I4", {"SOLO"}, kAllStateFields);
   EXPECT_EQ(Texts("I4"), (std::vector<std::string>{"SOLO", "*DOS", "*TRES", "*CUATRO"}));
   ctx().db.dbf.deleted_visible = false;
   EXPECT_EQ(Texts("I4"), (std::vector<std::string>{"SOLO"}));
@@ -332,7 +334,7 @@ TEST_F(TextSectionTest, ShouldAppendInsteadOfReusingWhileDeletedRowsAreHidden) {
   AddCaracRow(ctx(), 7, "P1", "A");
   AddCaracRow(ctx(), 7, "P1", "B");
   DeleteRow(ctx(), Area::kCarac, 1);
-  SaveTextSection(ctx(), "P1", {"X", "Y"}, kEstado);
+  SaveTextSection(Db(ctx()), "P1", {"X", "Y"}, kEstado);
   EXPECT_EQ(Texts("P1"), (std::vector<std::string>{"X", "Y"}));
   const std::vector<Row> rows = AllRows(ctx(), Area::kCarac);
   ASSERT_EQ(rows.size(), 3u);
@@ -341,25 +343,25 @@ TEST_F(TextSectionTest, ShouldAppendInsteadOfReusingWhileDeletedRowsAreHidden) {
 }
 
 TEST_F(TextSectionTest, ShouldCutTextsToTheFieldAndDeleteSingleRows) {
-  SeekSection(ctx(), Area::kCarac, "BA");
-  WriteSectionText(ctx(), "BA", std::string(85, 'x'));
-  ReleaseLocks(ctx(), Area::kCarac);
-  const std::vector<TextRow> rows = ReadTextSection(ctx(), "BA");
+  SeekSection(Db(ctx()), Area::kCarac, "BA");
+  WriteSectionText(Db(ctx()), "BA", std::string(85, 'x'));
+  ReleaseLocks(Db(ctx()), Area::kCarac);
+  const std::vector<TextRow> rows = ReadTextSection(Db(ctx()), "BA");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].text, std::string(kCaracTextWidth, 'x'));
-  DeleteSectionRow(ctx(), rows[0].recno);
-  EXPECT_TRUE(ReadTextSection(ctx(), "BA").empty());
-  EXPECT_FALSE(TextSectionExists(ctx(), 7, "BA"));
+  DeleteSectionRow(Db(ctx()), rows[0].recno);
+  EXPECT_TRUE(ReadTextSection(Db(ctx()), "BA").empty());
+  EXPECT_FALSE(TextSectionExists(Db(ctx(), 7), "BA"));
 }
 
 TEST_F(TextSectionTest, ShouldNotSeeADeletedCompanyEvenWithDeletedRowsVisible) {
   AddCompany(ctx(), 9, "BORRADA");
-  ASSERT_TRUE(LocateCompany(ctx(), 9));
+  ASSERT_TRUE(LocateCompany(Db(ctx(), 9)));
   DeleteRow(ctx(), Area::kEmpre, ctx().db.EMPRE.RecNo());
   ctx().db.dbf.deleted_visible = true;
-  EXPECT_FALSE(LocateCompany(ctx(), 9));
+  EXPECT_FALSE(LocateCompany(Db(ctx(), 9)));
   EXPECT_TRUE(ctx().db.dbf.deleted_visible);
-  EXPECT_TRUE(LocateCompany(ctx(), 7));
+  EXPECT_TRUE(LocateCompany(Db(ctx(), 7)));
 }
 
 }  // namespace

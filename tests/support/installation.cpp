@@ -47,12 +47,11 @@ Workstation::Workstation(const Installation& inst, bool colour) : Driver(colour)
   RunContext& c = ctx();
   c.paths = InstallPaths::At(inst.install_dir());
   for (Area area : {Area::kTexto, Area::kEmpre, Area::kCarac, Area::kDatos}) {
-    Check(OpenInstallationTable(c, area), "opening a table");
+    Check(OpenInstallationTable(c.db, inst.install_dir(), area), "opening a table");
   }
-  c.db.current = Area::kEmpre;
 }
 
-Workstation::~Workstation() { (void)CloseTables(ctx()); }
+Workstation::~Workstation() { (void)CloseTables(ctx().db); }
 
 void AddCompany(RunContext& ctx, int number, std::string_view name,
                 const std::map<std::string, std::string>& fields) {

@@ -9,7 +9,7 @@
 //   F_DATOSINI(a.ctx(), 7);
 //
 // A Workstation is a Driver (driver.h) whose run context knows the
-// installation's paths and has the four tables open (EMPRE current), so
+// installation's paths and has the four tables open , so
 // whole menus can be driven on it.  The Add... helpers write rows directly,
 // without screens, and throw std::runtime_error when a table fails.
 #ifndef TALVERA_TESTS_SUPPORT_INSTALLATION_H_
@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/date.h"
+#include "shell/db.h"
 #include "support/driver.h"
 #include "support/temp_dir.h"
 

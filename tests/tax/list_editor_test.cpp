@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "shell/db.h"
 #include "store/sections.h"
 #include "support/installation.h"
 #include "support/open_company.h"
@@ -674,8 +675,8 @@ TEST_F(ListEditorTest, ASaveBlanksTheStateFieldsOfItsList) {
       {"T1", "T1", false, "+-{Enter}"}, {"VI", "VI", false, "+-{Enter}"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    SetDeclarationState(ctx(), kEstado, "- ");
-    SetDeclarationState(ctx(), kCuenta | kMemoria, "+ ");
+    SetDeclarationState(Db(ctx()), kEstado, "- ");
+    SetDeclarationState(Db(ctx()), kCuenta | kMemoria, "+ ");
     // Accepted as shown: nothing changes.
     AddRows(c.code, {"A"});
     ASSERT_EQ(Edit(c.code, c.key, "{Enter}"), Outcome::kReturned) << ws_.Dump();

@@ -16,8 +16,8 @@
 //
 // The file is small and always read and written whole.  Writing replaces it
 // atomically, so another workstation never reads half a file.
-#ifndef TALVERA_SHELL_SETTINGS_FILE_H_
-#define TALVERA_SHELL_SETTINGS_FILE_H_
+#ifndef TALVERA_STORE_SETTINGS_FILE_H_
+#define TALVERA_STORE_SETTINGS_FILE_H_
 
 #include <cstdint>
 #include <span>
@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/status.h"
-#include "shell/settings.h"
+#include "store/settings.h"
 
 namespace talvera {
 
@@ -86,4 +86,4 @@ Status SaveSettings(const std::string& path, const Settings& settings);
 
 }  // namespace talvera
 
-#endif  // TALVERA_SHELL_SETTINGS_FILE_H_
+#endif  // TALVERA_STORE_SETTINGS_FILE_H_

@@ -5,8 +5,8 @@
 // file that the program does not know are kept in `extra` and written back,
 // so a file carried over from another year loses nothing.  Loading is
 // additive: a variable missing from the file keeps its current value.
-#ifndef TALVERA_SHELL_SETTINGS_H_
-#define TALVERA_SHELL_SETTINGS_H_
+#ifndef TALVERA_STORE_SETTINGS_H_
+#define TALVERA_STORE_SETTINGS_H_
 
 #include <cstdint>
 #include <map>
@@ -22,12 +22,12 @@ struct MemVar {
   enum class Type : char { kChar = 'C', kNumeric = 'N', kDate = 'D', kLogical = 'L' };
   std::string name;  // upper case, at most 10 characters
   Type type = Type::kChar;
-  std::string text;     // kChar, code page 850
-  double number = 0;    // kNumeric
-  uint8_t width = 10;   // kNumeric display width
-  uint8_t decimals = 0; // kNumeric
-  Date date;            // kDate
-  bool logical = false; // kLogical
+  std::string text;      // kChar, code page 850
+  double number = 0;     // kNumeric
+  uint8_t width = 10;    // kNumeric display width
+  uint8_t decimals = 0;  // kNumeric
+  Date date;             // kDate
+  bool logical = false;  // kLogical
 };
 
 struct Settings {
@@ -80,4 +80,4 @@ struct Settings {
 
 }  // namespace talvera
 
-#endif  // TALVERA_SHELL_SETTINGS_H_
+#endif  // TALVERA_STORE_SETTINGS_H_

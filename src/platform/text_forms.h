@@ -5,8 +5,8 @@
 // rounding is half away from zero with a correction of one unit in the last
 // place, masks follow the classic picture rules, dates read two-digit years
 // in the window 1920-2019.
-#ifndef TALVERA_SHELL_TEXT_FORMS_H_
-#define TALVERA_SHELL_TEXT_FORMS_H_
+#ifndef TALVERA_PLATFORM_TEXT_FORMS_H_
+#define TALVERA_PLATFORM_TEXT_FORMS_H_
 
 #include <cstdint>
 #include <string>
@@ -76,4 +76,4 @@ inline std::string LogicalText(bool b) { return b ? "T" : "F"; }
 
 }  // namespace talvera
 
-#endif  // TALVERA_SHELL_TEXT_FORMS_H_
+#endif  // TALVERA_PLATFORM_TEXT_FORMS_H_

@@ -1,4 +1,4 @@
-#include "shell/settings_file.h"
+#include "store/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,10 +9,6 @@
 
 namespace talvera {
 namespace {
-
-
-
-
 
 bool IsDigitPosition(char m) { return m == '9' || m == '#'; }
 bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
@@ -90,10 +86,6 @@ bool LayNumber(double x, std::string_view pic, std::string* out) {
 }
 
 }  // namespace
-
-
-
-
 
 std::string StrDefault(double x) { return Str(x, kDefaultNumberWidth, kDefaultNumberDecimals); }
 

@@ -1,4 +1,4 @@
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 
 #include <gtest/gtest.h>
 
