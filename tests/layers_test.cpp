@@ -53,6 +53,8 @@ const std::map<std::string, std::set<std::string>>& MenuCalls() {
       {"entry/declaration_menu.cpp", {"tax", "forms", "accounts"}},
       // Identification pages 2 and 4 are lists of the list editor.
       {"entry/identification.cpp", {"tax"}},
+      // The accounts viewer shows the form page of the changes in equity.
+      {"accounts/accounts_viewer.cpp", {"forms"}},
       // The form page of the changes in equity reads the statement through
       // the entry screen's loading until the statement's rules have their
       // own place below the screens.

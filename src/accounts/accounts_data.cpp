@@ -1,6 +1,7 @@
 #include "accounts/accounts_data.h"
 
 #include "shell/run_context.h"
+#include "shell/db.h"
 #include "store/deleted_rows.h"
 #include "store/sections.h"
 #include "store/store.h"
@@ -9,8 +10,7 @@ namespace talvera {
 
 CompanyRecord ReadCompanyRecord(RunContext& ctx) {
   CompanyRecord r;
-  ctx.db.current = Area::kEmpre;
-  if (!LocateCompany(ctx, ctx.g.MNUMERO)) return r;
+  if (!LocateCompany(Db(ctx))) return r;
   const DbfTable& t = ctx.db.EMPRE;
   auto text = [&](std::string_view name) { return std::string(t.Text(name)); };
   r.NIF = text("NIF");
@@ -35,15 +35,15 @@ CompanyRecord ReadCompanyRecord(RunContext& ctx) {
 }
 
 std::vector<std::string> SectionTexts(RunContext& ctx, std::string_view code) {
-  DeletedRowsScope hidden(ctx, false);
+  DeletedRowsScope hidden(ctx.db, false);
   std::vector<std::string> texts;
-  for (TextRow& row : ReadTextSection(ctx, code)) texts.push_back(std::move(row.text));
+  for (TextRow& row : ReadTextSection(Db(ctx), code)) texts.push_back(std::move(row.text));
   return texts;
 }
 
 bool LoadMemoria(RunContext& ctx, std::string_view code, MemoriaValues& AMEMO1,
                  MemoriaValues& AMEMO2) {
-  return LoadNumericSection(ctx, code, {{Values(AMEMO1)}, {Values(AMEMO2)}});
+  return LoadNumericSection(Db(ctx), code, {{Values(AMEMO1)}, {Values(AMEMO2)}});
 }
 
 std::string CompanyDigits(int number) {

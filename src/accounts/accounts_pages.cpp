@@ -9,14 +9,14 @@
 
 #include "accounts/accounts_data.h"
 #include "accounts/certificate.h"
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "model/accounts_keys.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "shell/code_tables.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 
 namespace talvera {
 namespace {

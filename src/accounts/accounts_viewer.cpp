@@ -6,9 +6,8 @@
 #include "accounts/accounts_data.h"
 #include "accounts/accounts_pages.h"
 #include "accounts/deposit.h"
-#include "entry/renta.h"
 #include "forms/equity_changes_page.h"
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "platform/number_text.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
@@ -108,7 +107,6 @@ void DrawPage(PrintSession& ps, char page) {
     case 'R': VISCUR(ps); break;
     default: break;
   }
-  ps.ctx().db.current = Area::kEmpre;
 }
 
 // "PRESENTACION  [ ]  [1] Soporte Digital / [2] Telemática" into MDEPODIGI.
@@ -158,7 +156,6 @@ void VISUACUE(RunContext& ctx) {
     ViewerState s;
     s.has_report = !SectionTexts(ctx, "IG").empty();
     s.has_certificate = !SectionTexts(ctx, "CJ").empty();
-    ctx.db.current = Area::kEmpre;
     DrawMenu(ps, s);
     const std::string choices = Pages(s) + "ST" + (ps.printing() ? "0" : "");
     const char page = AskPage(ps, choices)[0];

@@ -3,7 +3,7 @@
 #include "platform/dbf_value.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 
 namespace talvera {
 namespace {

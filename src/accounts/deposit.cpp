@@ -5,9 +5,9 @@
 #include "accounts/accounts_data.h"
 #include "accounts/accounts_pages.h"
 #include "accounts/deposit_xml.h"
-#include "entry/renta.h"
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "platform/file_system.h"
+#include "shell/db.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/settings_io.h"
@@ -55,7 +55,7 @@ void DrawInformation(RunContext& ctx, const std::string& nnn) {
 }
 
 bool Printed(RunContext& ctx) {
-  LocateCompany(ctx, ctx.g.MNUMERO);
+  LocateCompany(Db(ctx));
   const DbfTable& t = ctx.db.EMPRE;
   return t.Text("CUENTA").substr(0, 1) == "+" && t.Text("MEMORIA").substr(0, 1) == "+";
 }
@@ -75,7 +75,6 @@ bool ExportPage(RunContext& ctx, const std::string& dos_path, bool (*page)(Print
   if (!ps.BeginFile(dos_path)) return false;
   page(ps);
   const std::string host = ps.EndFile();
-  ctx.db.current = Area::kEmpre;
   if (host.empty()) return false;
   RunOutsideProgram(ctx, host);
   return true;
@@ -118,8 +117,8 @@ void DEPOSDIG(RunContext& ctx) {
     if (!WriteDepositFiles(ctx)) return;
   }
   const std::string mark = AskOneChar(ctx, kMark, 54, "+-") == "+" ? "+ " : "- ";
-  LocateCompany(ctx, ctx.g.MNUMERO);
-  SetDeclarationState(ctx, kCuenta | kMemoria, mark);
+  LocateCompany(Db(ctx));
+  SetDeclarationState(Db(ctx), kCuenta | kMemoria, mark);
   ctx.con.Clear(1, 1, 1, 78);
   ctx.con.Clear(5, 1, 5, 78);
 }

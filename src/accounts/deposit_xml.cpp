@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "accounts/accounts_data.h"
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "model/accounts_keys.h"
 #include "platform/dbf_value.h"
 #include "platform/fixed_text.h"
@@ -210,7 +210,6 @@ bool CUEN_XML(RunContext& ctx) {
   F_XMLSIM(ps, 2, 0, "</Claves>");
   F_XMLSIM(ps, 2, 0, "</Esquema>");
   const bool written = !ps.EndFile().empty();
-  ctx.db.current = Area::kEmpre;
   return written;
 }
 

@@ -1,6 +1,6 @@
 #include "forms/equity_changes_page.h"
 
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "model/equity_changes.h"
 #include "shell/run_context.h"
 

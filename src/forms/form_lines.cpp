@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 
 namespace talvera {
 

@@ -3,15 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "output/output_channel.h"
 #include "platform/number_text.h"
+#include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/settings_io.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 #include "shell/windows.h"
 #include "store/deleted_rows.h"
 #include "store/store.h"
@@ -86,7 +87,7 @@ struct Company {
 std::string LimitText(RunContext& ctx, int number, int edge, std::string_view edge_text,
                       std::string_view other) {
   std::string text(number == edge ? edge_text : other);
-  if (number != edge && LocateCompany(ctx, number)) {
+  if (number != edge && LocateCompany(Db(ctx, number))) {
     text = std::string(ctx.db.EMPRE.Text("NOMBRE"));
   }
   text.resize(kLimitTextWidth, ' ');

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "shell/run_context.h"
 #include "support/installation.h"
 #include "support/open_company.h"

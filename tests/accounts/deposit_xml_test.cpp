@@ -12,10 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
 #include "platform/runner.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "store/store.h"
 #include "support/installation.h"
@@ -57,7 +58,7 @@ class DepositXmlTest : public ::testing::Test {
   void Company(int number, std::string_view name, const std::map<std::string, std::string>& fields,
                Date perini, Date perfin) {
     AddCompany(ctx(), number, name, fields);
-    ASSERT_TRUE(LocateCompany(ctx(), number));
+    ASSERT_TRUE(LocateCompany(Db(ctx(), number)));
     DbfTable& t = ctx().db.EMPRE;
     ASSERT_TRUE(t.RecLock(0).ok());
     ASSERT_TRUE(t.SetField("PERINI", perini).ok());

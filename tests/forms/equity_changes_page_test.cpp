@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "platform/file_system.h"
 #include "shell/run_context.h"
 #include "support/installation.h"

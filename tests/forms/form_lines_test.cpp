@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 #include "model/balance.h"
 #include "shell/run_context.h"
 #include "support/installation.h"

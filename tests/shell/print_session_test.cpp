@@ -1,7 +1,7 @@
 // The printing both viewers share: the line writer on the screen, on the
 // printer port and in the Windows print file, the screen break, the printer
 // readiness loop and the outside program given the print file.
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 
 #include <gtest/gtest.h>
 

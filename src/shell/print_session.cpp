@@ -1,4 +1,4 @@
-#include "forms/print_session.h"
+#include "shell/print_session.h"
 
 #include <string>
 #include <vector>

@@ -23,8 +23,8 @@
 // VISSOCIE.TXT of the installation directory (a line of 79 "-" after the
 // run), which the outside program named by MMEMDIRWIN is then given.  The
 // text exports open a named file instead (BeginFile / EndFile).
-#ifndef TALVERA_FORMS_PRINT_SESSION_H_
-#define TALVERA_FORMS_PRINT_SESSION_H_
+#ifndef TALVERA_SHELL_PRINT_SESSION_H_
+#define TALVERA_SHELL_PRINT_SESSION_H_
 
 #include <memory>
 #include <string>
@@ -182,4 +182,4 @@ bool RunOutsideProgram(RunContext& ctx, const std::string& host_file);
 
 }  // namespace talvera
 
-#endif  // TALVERA_FORMS_PRINT_SESSION_H_
+#endif  // TALVERA_SHELL_PRINT_SESSION_H_
