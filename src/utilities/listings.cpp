@@ -126,7 +126,7 @@ bool AskLimits(RunContext& ctx, int* ini, int* fin) {
 // the listing.
 std::vector<Company> Select(RunContext& ctx, char option, int ini, int fin) {
   std::vector<Company> companies;
-  DeletedRowsScope hidden(ctx, false);
+  DeletedRowsScope hidden(ctx.db, false);
   DbfTable& empre = ctx.db.EMPRE;
   bool found = false;
   Must(ctx, [&] { return empre.SeekSoft(static_cast<double>(ini), &found); });
