@@ -3,17 +3,18 @@
 #include <string_view>
 #include <vector>
 
+#include "entry/renta.h"
 #include "model/balance.h"
 #include "model/snapshot.h"
 #include "platform/fixed_text.h"
-#include "entry/renta.h"
+#include "platform/text_forms.h"
 #include "shell/code_tables.h"
+#include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/page_text.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
 #include "shell/windows.h"
 #include "store/sections.h"
 #include "store/snapshot.h"
@@ -141,7 +142,6 @@ std::string EncodeBank(const BankData& b) {
 }
 
 bool ACABAR(RunContext& ctx) {
-  ctx.db.current = Area::kEmpre;
   CompanySnapshot s = LoadCompanySnapshot(ctx, ctx.g.MNUMERO);
   const std::string estado = s.Text("ESTADO");
   if (estado != "L " && estado != "- " && estado != "+ ") {
@@ -153,27 +153,27 @@ bool ACABAR(RunContext& ctx) {
   // The state is written at once after each answer; no lock is held while
   // the next question waits for its key.
   if (Ask(ctx, kFinish, 19) == "-") {
-    SetDeclarationState(ctx, kEstado, "  ");
-    FlushIfWanted(ctx);
+    SetDeclarationState(Db(ctx), kEstado, "  ");
+    FlushIfWanted(Db(ctx));
     return false;
   }
-  SetDeclarationState(ctx, kEstado, "- ");
-  if (Ask(ctx, kPrinted, 19) == "+") SetDeclarationState(ctx, kEstado, "+ ");
-  FlushIfWanted(ctx);
+  SetDeclarationState(Db(ctx), kEstado, "- ");
+  if (Ask(ctx, kPrinted, 19) == "+") SetDeclarationState(Db(ctx), kEstado, "+ ");
+  FlushIfWanted(Db(ctx));
 
   F_PREPABAN(ctx);
 
   s = LoadCompanySnapshot(ctx, ctx.g.MNUMERO);
   DrawAccountsSummary(ctx, s);
   if (Ask(ctx, kFinish, 19) == "-") {
-    SetDeclarationState(ctx, kCuenta | kMemoria, "  ");
-    FlushIfWanted(ctx);
+    SetDeclarationState(Db(ctx), kCuenta | kMemoria, "  ");
+    FlushIfWanted(Db(ctx));
     return false;
   }
-  SetDeclarationState(ctx, kCuenta | kMemoria, "- ");
-  if (Ask(ctx, kAccountsPrinted, 34) == "+") SetDeclarationState(ctx, kCuenta, "+ ");
-  if (Ask(ctx, kTextsPrinted, 34) == "+") SetDeclarationState(ctx, kMemoria, "+ ");
-  FlushIfWanted(ctx);
+  SetDeclarationState(Db(ctx), kCuenta | kMemoria, "- ");
+  if (Ask(ctx, kAccountsPrinted, 34) == "+") SetDeclarationState(Db(ctx), kCuenta, "+ ");
+  if (Ask(ctx, kTextsPrinted, 34) == "+") SetDeclarationState(Db(ctx), kMemoria, "+ ");
+  FlushIfWanted(Db(ctx));
   return true;
 }
 
@@ -236,7 +236,7 @@ bool F_PREPABAN(RunContext& ctx) {
     const std::string text = EncodeBank(bank);
     std::vector<std::string> rows;
     if (!IsBlank(text)) rows.push_back(text);
-    SaveTextSection(c, "BA", rows, 0);
+    SaveTextSection(Db(c), "BA", rows, 0);
   };
   RunEntryPage(ctx, page);
   return true;

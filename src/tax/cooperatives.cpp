@@ -1,6 +1,7 @@
 #include "tax/cooperatives.h"
 
 #include "model/special_regime_rules.h"
+#include "shell/db.h"
 #include "shell/numeric_screen.h"
 #include "shell/run_context.h"
 #include "store/sections.h"
@@ -23,14 +24,14 @@ int PartRow(int part) { return part + 2; }
 
 // The declarant's ESTADO as stored now.
 bool DeclarationUnsettled(RunContext& ctx) {
-  return LocateCompany(ctx, ctx.g.MNUMERO) && ctx.db.EMPRE.Text("ESTADO") == "  ";
+  return LocateCompany(Db(ctx)) && ctx.db.EMPRE.Text("ESTADO") == "  ";
 }
 
 }  // namespace
 
 bool F_SOCCOOPE(RunContext& ctx) {
   co::Values v;
-  LoadNumericSection(ctx, "CO", {{Values(v)}});
+  LoadNumericSection(Db(ctx), "CO", {{Values(v)}});
   const double result = ctx.decl.A_DIST1[1];
   const bool save_anyway = co::ResultChanged(v, result) || DeclarationUnsettled(ctx);
 

@@ -4,6 +4,7 @@
 #include "model/text_values.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
+#include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/page_text.h"
@@ -56,7 +57,7 @@ std::vector<std::string> EncodeGroup(const GroupData& d) {
 
 bool F_SOCGRUPO(RunContext& ctx) {
   std::vector<std::string> rows;
-  for (const TextRow& r : ReadTextSection(ctx, "GR")) {
+  for (const TextRow& r : ReadTextSection(Db(ctx), "GR")) {
     if (!r.deleted) rows.push_back(r.text);
   }
   GroupData data = DecodeGroup(rows);
@@ -80,7 +81,7 @@ bool F_SOCGRUPO(RunContext& ctx) {
       },
   };
   page.amount_forms = {0, 3};
-  page.accept = [&data](RunContext& c) { SaveTextSection(c, "GR", EncodeGroup(data), kEstado); };
+  page.accept = [&data](RunContext& c) { SaveTextSection(Db(c), "GR", EncodeGroup(data), kEstado); };
   return PageAccepted(RunEntryPage(ctx, page));
 }
 

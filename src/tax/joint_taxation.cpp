@@ -1,6 +1,7 @@
 #include "tax/joint_taxation.h"
 
 #include "model/special_regime_rules.h"
+#include "shell/db.h"
 #include "shell/numeric_screen.h"
 #include "shell/run_context.h"
 #include "store/sections.h"
@@ -19,7 +20,7 @@ constexpr int kTerritoryCode = 10;
 
 bool F_SOCCONJU(RunContext& ctx) {
   tr::Values stored;
-  LoadNumericSection(ctx, "TR", {{Values(stored)}});
+  LoadNumericSection(Db(ctx), "TR", {{Values(stored)}});
   tr::Values v = tr::Opened(stored);
 
   NumericScreen s;

@@ -4,11 +4,12 @@
 #include "model/text_values.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
+#include "platform/text_forms.h"
+#include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
 #include "shell/windows.h"
 #include "store/sections.h"
 
@@ -71,7 +72,7 @@ std::vector<std::string> EncodeRestructuring(const RestructuringData& d) {
 
 bool F_SOCFUSIO(RunContext& ctx) {
   std::vector<std::string> rows;
-  for (const TextRow& r : ReadTextSection(ctx, "FU")) {
+  for (const TextRow& r : ReadTextSection(Db(ctx), "FU")) {
     if (!r.deleted) rows.push_back(r.text);
   }
   RestructuringData data = DecodeRestructuring(rows);
@@ -108,7 +109,7 @@ bool F_SOCFUSIO(RunContext& ctx) {
   };
   page.amount_forms = {4};
   page.accept = [&data](RunContext& c) {
-    SaveTextSection(c, "FU", EncodeRestructuring(data), kEstado);
+    SaveTextSection(Db(c), "FU", EncodeRestructuring(data), kEstado);
   };
   return PageAccepted(RunEntryPage(ctx, page));
 }

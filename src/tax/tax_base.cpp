@@ -1,5 +1,6 @@
 #include "tax/tax_base.h"
 
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "store/sections.h"
 
@@ -8,15 +9,15 @@ namespace talvera {
 double StoredTaxBase(RunContext& ctx) {
   constexpr int kBaseValue = 40;
   Amounts<70> a6;
-  ReadNumericRow(ctx, ctx.g.MNUMERO, "A6", &a6);
+  ReadNumericRow(Db(ctx), "A6", &a6);
   return Money(a6[kBaseValue]);
 }
 
 void SaveTaxSection(RunContext& ctx, std::string_view code,
                     const std::vector<ConstNumericRow>& rows) {
-  WriteNumericSection(ctx, code, rows);
-  MarkDeclarationChanged(ctx, kEstado);
-  FlushIfWanted(ctx);
+  WriteNumericSection(Db(ctx), code, rows);
+  MarkDeclarationChanged(Db(ctx), kEstado);
+  FlushIfWanted(Db(ctx));
 }
 
 }  // namespace talvera

@@ -1,6 +1,7 @@
 #include "tax/transparency.h"
 
 #include "model/special_regime_rules.h"
+#include "shell/db.h"
 #include "shell/numeric_screen.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
@@ -30,7 +31,7 @@ double TransparencyBase(const Declaration& d, double base) {
 
 bool F_TRANS2(RunContext& ctx) {
   Amounts<kFurtherValues> v;
-  LoadNumericSection(ctx, "T2", {{Values(v)}});
+  LoadNumericSection(Db(ctx), "T2", {{Values(v)}});
   NumericScreen s;
   s.key = "TF";
   s.arrays = {{t2::kRow, v}};
@@ -58,7 +59,7 @@ bool F_SOCTRANS(RunContext& ctx) {
   Declaration& d = ctx.decl;
   d.M_BASETRAN = TransparencyBase(d, StoredTaxBase(ctx));
   if (!F_TRANS2(ctx)) return true;
-  DeletedRowsVisible visible(ctx);
+  DeletedRowsVisible visible(ctx.db);
   PositionAfterBlocks(ctx, "TF", 1);
   F_ENTRA(ctx, "T1", "NO");
   return true;
