@@ -55,6 +55,8 @@ const std::map<std::string, std::set<std::string>>& MenuCalls() {
       {"entry/identification.cpp", {"tax"}},
       // The accounts viewer shows the form page of the changes in equity.
       {"accounts/accounts_viewer.cpp", {"forms"}},
+      // Deleting a declaration runs the company selection.
+      {"utilities/maintenance.cpp", {"entry"}},
       // The form page of the changes in equity reads the statement through
       // the entry screen's loading until the statement's rules have their
       // own place below the screens.

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
+#include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
 #include "shell/prompts.h"
@@ -100,7 +101,7 @@ void RestoreIndexes(RunContext& ctx) {
   ShowProcessing(ctx);
   // Every reservation freed under the table lock.
   {
-    DeletedRowsScope hidden(ctx, false);
+    DeletedRowsScope hidden(ctx.db, false);
     DbfTable& t = ctx.db.EMPRE;
     Must(ctx, [&] { return t.GoTop(); });
     while (!t.Eof()) {
@@ -111,8 +112,8 @@ void RestoreIndexes(RunContext& ctx) {
   for (Area area : {Area::kEmpre, Area::kCarac, Area::kDatos}) {
     Must(ctx, [&] { return ctx.db.table(area).Reindex(); });
   }
-  ReleaseAllLocks(ctx);
-  FlushIfWanted(ctx);
+  ReleaseAllLocks(Db(ctx));
+  FlushIfWanted(Db(ctx));
   ClearMessageLine(ctx);
 }
 
@@ -125,14 +126,14 @@ constexpr std::string_view kNoCompanyChosen =
 // Marks deleted, one row at a time under its row lock, every row of the
 // company in the table of `area` (its rows follow each other in the index).
 void DeleteCompanyRows(RunContext& ctx, Area area, int number) {
-  DeletedRowsScope hidden(ctx, false);
+  DeletedRowsScope hidden(ctx.db, false);
   DbfTable& t = ctx.db.table(area);
   bool found = false;
   Must(ctx, [&] { return t.Seek(Str(number, 3), &found); });
   while (!t.Eof() && static_cast<int>(t.Number("EMPRESA")) == number) {
     Must(ctx, [&] { return t.RecLock(0); });
     Must(ctx, [&] { return t.Delete(); });
-    ReleaseLocks(ctx, area);
+    ReleaseLocks(Db(ctx), area);
     Must(ctx, [&] { return t.Skip(1); });
   }
 }
@@ -164,23 +165,23 @@ void DeleteDeclaration(RunContext& ctx) {
                   {11, "             "},
                   {12, "             "}});
   if (!Continue(ctx)) {
-    ReleaseCompany(ctx);
+    ReleaseCompany(Db(ctx));
     ForgetCompany(ctx);
     return;
   }
   ShowProcessing(ctx);
   DeleteCompanyRows(ctx, Area::kCarac, number);
   DeleteCompanyRows(ctx, Area::kDatos, number);
-  FlushIfWanted(ctx);
-  if (LocateCompany(ctx, number)) {
+  FlushIfWanted(Db(ctx));
+  if (LocateCompany(Db(ctx, number))) {
     DbfTable& t = ctx.db.EMPRE;
     Must(ctx, [&] { return t.RecLock(0); });  // held by the reservation
     Must(ctx, [&] { return t.SetField("CARACTER", "  "); });
     Must(ctx, [&] { return t.Delete(); });
   }
-  ReleaseAllLocks(ctx);
-  ReleaseClaim(ctx, number);
-  FlushIfWanted(ctx);
+  ReleaseAllLocks(Db(ctx));
+  ReleaseClaim(Db(ctx, number));
+  FlushIfWanted(Db(ctx));
   ForgetCompany(ctx);
   ClearMessageLine(ctx);
 }

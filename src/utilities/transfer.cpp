@@ -13,14 +13,15 @@
 #include "platform/file_set.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
+#include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
-#include "shell/settings_file.h"
 #include "shell/settings_io.h"
 #include "shell/startup.h"
 #include "store/installation_journal.h"
 #include "store/locks.h"
 #include "store/sections.h"
+#include "store/settings_file.h"
 #include "store/store.h"
 #include "store/table_structures.h"
 
@@ -448,9 +449,9 @@ void Transfer::Reopen(bool done) {
     RestoreConfirm(ctx_);
   }
   ctx_.db.dbf.deleted_visible = false;
-  OpenTables(ctx_);
-  ReleaseAllLocks(ctx_);
-  FlushIfWanted(ctx_);
+  OpenTables(Db(ctx_), ctx_.paths.install_dir);
+  ReleaseAllLocks(Db(ctx_));
+  FlushIfWanted(Db(ctx_));
 }
 
 // True when the previous folder is this installation itself.
@@ -464,7 +465,7 @@ TransferResult Transfer::Run() {
   if (DosFileExists(ctx_, "\\" + dir_, &prev_dir) && SameFolder(prev_dir, ctx_.paths.install_dir)) {
     return {TransferOutcome::kFailed, Status::InvalidArgument("\\" + dir_, "this installation")};
   }
-  Must(ctx_, [&] { return CloseTables(ctx_); });
+  Must(ctx_, [&] { return CloseTables(ctx_.db); });
   Status s = OpenThisYearExclusively();
   if (!s.ok()) {
     Reopen(false);

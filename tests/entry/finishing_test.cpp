@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
 #include "store/sections.h"
@@ -111,8 +112,8 @@ TEST_F(FinishingTest, BothHalvesAnsweredSetTheThreeStates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    ASSERT_TRUE(LocateCompany(ctx(), kCompany));
-    UpdateCompanyRow(ctx(), [](DbfTable& t) { ASSERT_TRUE(t.SetField("ESTADO", "L ").ok()); });
+    ASSERT_TRUE(LocateCompany(Db(ctx(), kCompany)));
+    UpdateCompanyRow(Db(ctx()), [](DbfTable& t) { ASSERT_TRUE(t.SetField("ESTADO", "L ").ok()); });
     std::string accounts_title;
     ASSERT_EQ(Finish(c.keys), Outcome::kReturned) << ws_.Dump();
     EXPECT_EQ(result_, c.result);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "store/deleted_rows.h"
 #include "store/sections.h"
@@ -52,8 +53,8 @@ class RegimeScreensTest : public OpenCompanyTest {
   }
   std::string Text(int row, int col, int len) { return ws_.Text(row, col, len); }
   void SetEstado(const char* estado) {
-    ASSERT_TRUE(LocateCompany(ctx(), kCompany));
-    UpdateCompanyRow(ctx(), [estado](DbfTable& t) { ASSERT_TRUE(t.SetField("ESTADO", estado).ok()); });
+    ASSERT_TRUE(LocateCompany(Db(ctx(), kCompany)));
+    UpdateCompanyRow(Db(ctx()), [estado](DbfTable& t) { ASSERT_TRUE(t.SetField("ESTADO", estado).ok()); });
   }
 
   bool returned_ = false;

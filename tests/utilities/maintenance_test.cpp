@@ -15,13 +15,14 @@
 #include "entry/renta.h"
 #include "platform/dbf_index.h"
 #include "platform/dbf_table.h"
+#include "shell/db.h"
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
-#include "shell/settings.h"
-#include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "store/locks.h"
 #include "store/sections.h"
+#include "store/settings.h"
+#include "store/settings_file.h"
 #include "store/store.h"
 #include "store/table_structures.h"
 #include "support/company_rows.h"
@@ -128,12 +129,12 @@ TEST_F(MaintenanceTest, RestoringTheIndexesShouldRebuildThemAndFreeEveryReservat
   EXPECT_EQ(Message(), "");
   // A company freed this way opens at once, without the offer to take it over.
   Workstation other(inst_);
-  EXPECT_EQ(ReserveCompany(other.ctx(), 5), Reservation::kReserved);
+  EXPECT_EQ(ReserveCompany(Db(other.ctx(), 5)), Reservation::kReserved);
 }
 
 TEST_F(MaintenanceTest, RestoringTheIndexesShouldWaitForCompaniesOpenElsewhere) {
   Workstation other(inst_);
-  ASSERT_EQ(ReserveCompany(other.ctx(), 15), Reservation::kReserved);
+  ASSERT_EQ(ReserveCompany(Db(other.ctx(), 15)), Reservation::kReserved);
   std::string shown;
   w_.Type("+");
   w_.keys().Call([&] { shown = w_.Text(23, 4, 69); });
@@ -179,7 +180,7 @@ TEST_F(MaintenanceTest, DeletingShouldMarkTheCompanyAndItsRowsDeletedAndNothingE
   }
   EXPECT_EQ(DatosRows(inst_, 105, "B ").size(), before_105.size());
   // Hidden everywhere: the company is no more, its number is free.
-  EXPECT_FALSE(LocateCompany(w_.ctx(), 15));
+  EXPECT_FALSE(LocateCompany(Db(w_.ctx(), 15)));
   EXPECT_EQ(w_.ctx().g.MNUMERO, 0);
   EXPECT_EQ(w_.Text(1, 4, 28), Pad("", 28)) << "the company line cleared";
   ASSERT_EQ(Task('2', "15{Enter}"), Outcome::kKeysRanOut);
@@ -192,7 +193,7 @@ TEST_F(MaintenanceTest, MinusAfterChoosingShouldReleaseTheCompanyAtOnce) {
   EXPECT_EQ(CompanyField(inst_, 15, "CARACTER"), "  ");
   EXPECT_EQ(ReadBytes(inst_.File("SOCDATOS.DBF")), before);
   Workstation other(inst_);
-  EXPECT_EQ(ReserveCompany(other.ctx(), 15), Reservation::kReserved) << "selectable again";
+  EXPECT_EQ(ReserveCompany(Db(other.ctx(), 15)), Reservation::kReserved) << "selectable again";
   EXPECT_EQ(w_.ctx().g.MNUMERO, 0);
 }
 
@@ -320,7 +321,7 @@ TEST(SettingsAfterRestart, ChangedSettingsShouldBeSeenAgainAfterARestart) {
     ASSERT_EQ(d.Run("33+-+4{Enter}{Enter} ", [](RunContext& c) { MainMenu(c); }),
               Outcome::kKeysRanOut);
     EXPECT_NE(d.Row(3).find(" 3.- MANTENIMIENTO DE FICHEROS "), std::string::npos) << d.Dump();
-    (void)CloseTables(d.ctx());
+    (void)CloseTables(d.ctx().db);
   }
   Driver again;
   UseInstallation(again, inst);
@@ -330,7 +331,7 @@ TEST(SettingsAfterRestart, ChangedSettingsShouldBeSeenAgainAfterARestart) {
   EXPECT_EQ(again.ctx().mem.MMEMAVISO, "");
   EXPECT_TRUE(again.ctx().con.confirm());
   EXPECT_EQ(again.ctx().g.MCURSOR, 4);
-  (void)CloseTables(again.ctx());
+  (void)CloseTables(again.ctx().db);
 }
 
 // The settings file is replaced whole (written beside it, then renamed in):

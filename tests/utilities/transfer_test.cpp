@@ -23,12 +23,13 @@
 #include "platform/dbf_table.h"
 #include "platform/file_system.h"
 #include "platform/runner.h"
+#include "shell/db.h"
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
-#include "shell/settings.h"
-#include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "store/sections.h"
+#include "store/settings.h"
+#include "store/settings_file.h"
 #include "store/store.h"
 #include "store/table_structures.h"
 #include "support/company_rows.h"
@@ -188,8 +189,8 @@ TEST_F(TransferTest, AFolderWithoutTheTablesShouldBeSaidTwice) {
 TEST_F(TransferTest, TheCompaniesShouldBeThePreviousYearsOnesOneYearOnUnfinishedAndFree) {
   ASSERT_EQ(Transfer(kTransferKeys), Outcome::kReturned) << w_->Dump();
   RunContext& c = w_->ctx();
-  EXPECT_FALSE(LocateCompany(c, 5)) << "this year's companies are replaced";
-  EXPECT_FALSE(LocateCompany(c, 12)) << "a deleted company is not carried";
+  EXPECT_FALSE(LocateCompany(Db(c, 5))) << "this year's companies are replaced";
+  EXPECT_FALSE(LocateCompany(Db(c, 12))) << "a deleted company is not carried";
   struct Expected {
     int number;
     Date ini, fin;
@@ -202,7 +203,7 @@ TEST_F(TransferTest, TheCompaniesShouldBeThePreviousYearsOnesOneYearOnUnfinished
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.number);
-    ASSERT_TRUE(LocateCompany(c, e.number));
+    ASSERT_TRUE(LocateCompany(Db(c, e.number)));
     DbfTable& t = c.db.EMPRE;
     EXPECT_EQ(t.DateValue("PERINI"), e.ini);
     EXPECT_EQ(t.DateValue("PERFIN"), e.fin);
@@ -212,7 +213,7 @@ TEST_F(TransferTest, TheCompaniesShouldBeThePreviousYearsOnesOneYearOnUnfinished
     }
     EXPECT_EQ(t.Text("TOMO"), Pad("", 6)) << "missing in the previous table: blank";
   }
-  ASSERT_TRUE(LocateCompany(c, 8));
+  ASSERT_TRUE(LocateCompany(Db(c, 8)));
   EXPECT_EQ(c.db.EMPRE.Text("NOMBRE"), Pad("BETA EJERCICIO PARTIDO S.L.", 35));
   EXPECT_EQ(c.db.EMPRE.Text("MUNIC"), Pad("ALCAL\xB5 DE HENARES", 25));  // Á in code page 850
   EXPECT_EQ(c.db.EMPRE.Text("HOJA"), Pad("M-22222", 8));
@@ -420,8 +421,8 @@ TEST_F(TransferTest, AnotherWorkstationUsingTheTablesShouldStopItBeforeAnythingC
   ASSERT_EQ(Transfer(kTransferKeys), Outcome::kKeysRanOut);
   EXPECT_EQ(Message(), "¡ FICHEROS EN USO EN OTRO PUESTO ! NO SE HA CAMBIADO NADA");
   ExpectUnchanged();
-  EXPECT_TRUE(LocateCompany(w_->ctx(), 5)) << "the tables are open again";
-  EXPECT_TRUE(LocateCompany(other.ctx(), 5));
+  EXPECT_TRUE(LocateCompany(Db(w_->ctx(), 5))) << "the tables are open again";
+  EXPECT_TRUE(LocateCompany(Db(other.ctx(), 5)));
   w_.reset();
   ExpectUnchanged();
 }
@@ -456,7 +457,7 @@ TEST_F(TransferTest, AnotherProcessUsingTheTablesShouldStopItUntilItEnds) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
   ASSERT_EQ(Transfer(kTransferKeys), Outcome::kReturned) << w_->Dump();
-  EXPECT_TRUE(LocateCompany(w_->ctx(), 3)) << "made once the other has ended";
+  EXPECT_TRUE(LocateCompany(Db(w_->ctx(), 3))) << "made once the other has ended";
 }
 
 // The whole way a user goes: the program started, main menu "3", the
@@ -484,7 +485,7 @@ TEST_F(TransferTest, TheMainMenuShouldCarryTheYearAndListTheCarriedCompanies) {
     EXPECT_NE(listing.find("\r\n" + line), std::string::npos) << line << "\n" << listing;
   }
   EXPECT_EQ(listing.find("ACTUAL DE 2016"), std::string::npos) << "this year's company is gone";
-  (void)CloseTables(d.ctx());
+  (void)CloseTables(d.ctx().db);
 }
 
 // This year's own folder typed as the previous year's: its tables would be
@@ -493,7 +494,7 @@ TEST_F(TransferTest, ThisInstallationsOwnFolderShouldBeRefused) {
   ASSERT_EQ(Transfer("TALV16{Enter}+"), Outcome::kKeysRanOut);
   EXPECT_EQ(Message(), "¡ TRASPASO ANULADO ! NO SE HA CAMBIADO NADA") << w_->Dump();
   EXPECT_EQ(w_->Text(20, 17, 17), "Fichero : \\TALV16");
-  EXPECT_TRUE(LocateCompany(w_->ctx(), 5)) << "the tables are open";
+  EXPECT_TRUE(LocateCompany(Db(w_->ctx(), 5))) << "the tables are open";
   w_.reset();
   ExpectUnchanged();
   EXPECT_EQ(Listing(inst_), files_before_);
@@ -542,7 +543,7 @@ TEST_F(TransferTest, AFailedRenameShouldPutEveryFileBack) {
                        "rename SOCMEMOR.MEM", "rename SOCEMPRE.NDX", "rename SOCEMPRE.DBF",
                        "rename LIBROS.DBF", "rename SOCCARAC.NDX", "rename SOCCARAC.DBF",
                        "rename SOCDATOS.NDX", "rename SOCDATOS.DBF"}));
-  EXPECT_TRUE(LocateCompany(w_->ctx(), 5)) << "the tables are open again";
+  EXPECT_TRUE(LocateCompany(Db(w_->ctx(), 5))) << "the tables are open again";
   w_.reset();
   ExpectUnchanged();
   EXPECT_EQ(Listing(inst_), files_before_) << "no file left behind";
@@ -566,10 +567,10 @@ TEST_F(TransferTest, ATransferKilledInTheMiddleShouldLeaveThisYearAsItWas) {
     ExpectUnchanged();
     // The installation opens as before and a transfer can be made now.
     Workstation after(inst_);
-    EXPECT_TRUE(LocateCompany(after.ctx(), 5));
+    EXPECT_TRUE(LocateCompany(Db(after.ctx(), 5)));
   }
   ASSERT_EQ(Transfer(kTransferKeys), Outcome::kReturned) << w_->Dump();
-  EXPECT_TRUE(LocateCompany(w_->ctx(), 3));
+  EXPECT_TRUE(LocateCompany(Db(w_->ctx(), 3)));
 }
 
 // Killed while the new files are being renamed into place: some are the new
@@ -595,9 +596,9 @@ TEST_F(TransferTest, ATransferKilledWhileRenamingShouldBeUndoneByTheNextStart) {
     UseInstallation(d, inst_);
     d.Type("x");
     ASSERT_EQ(d.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned) << d.Dump();
-    EXPECT_TRUE(LocateCompany(d.ctx(), 5));
-    EXPECT_FALSE(LocateCompany(d.ctx(), 3));
-    (void)CloseTables(d.ctx());
+    EXPECT_TRUE(LocateCompany(Db(d.ctx(), 5)));
+    EXPECT_FALSE(LocateCompany(Db(d.ctx(), 3)));
+    (void)CloseTables(d.ctx().db);
     ExpectUnchanged();
     EXPECT_EQ(Listing(inst_), files_before_) << "nothing left beside";
   }
