@@ -4,15 +4,15 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/renta.h"
 #include "forms/equity_changes_page.h"
 #include "forms/internet_file.h"
-#include "forms/print_session.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
+#include "shell/db.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/page_text.h"
+#include "shell/print_session.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
@@ -137,7 +137,6 @@ void DrawPage(PrintSession& ps, std::string_view code) {
   } else {
     DrawCaptionsOnly(ps, *e);
   }
-  ps.ctx().db.current = Area::kEmpre;
 }
 
 std::string NombreVis(RunContext& ctx) {
@@ -186,7 +185,6 @@ void VISUASOC(RunContext& ctx) {
   PrintSession ps(ctx);
   ps.SetScreenMode();
   for (;;) {
-    ctx.db.current = Area::kEmpre;
     const std::string menu = DrawMenu(ps);
     const std::string choices = menu + (ps.printing() ? "00P " : "P ");
     const std::string page = AskPage(ps, choices);

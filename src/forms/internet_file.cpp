@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "entry/renta.h"
 #include "output/filing_file.h"
 #include "platform/file_system.h"
 #include "platform/number_text.h"
+#include "shell/db.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/prompts.h"
@@ -92,7 +92,6 @@ std::string FilingFileName(int company) {
 std::string WriteFilingFile(RunContext& ctx) {
   const std::string name = FilingFileName(ctx.g.MNUMERO);
   const CompanySnapshot snapshot = LoadCompanySnapshot(ctx, ctx.g.MNUMERO);
-  ctx.db.current = Area::kEmpre;
   FilingOptions options;
   options.file_name = name;
   options.reference = ctx.mem.MMEMREFER == "+";
@@ -137,8 +136,7 @@ void INTDIREC(RunContext& ctx) {
                              std::string(static_cast<size_t>(kMarkCol - 4) - kMarkPrompt.size(), ' ') +
                              std::string(kMarkChoices);
   const std::string mark = AskOneChar(ctx, prompt, kMarkCol + 1, "+-");
-  SetDeclarationState(ctx, kEstado, mark == "+" ? "+ " : "- ");
-  ctx.db.current = Area::kEmpre;
+  SetDeclarationState(Db(ctx), kEstado, mark == "+" ? "+ " : "- ");
 }
 
 }  // namespace talvera

@@ -246,9 +246,9 @@ TEST(MaintenanceMenuTest, RestoringAndDeletingShouldRunFromTheMainMenu) {
   // Company 5 opens at once; 15 is no more.
   ASSERT_EQ(d.Run("1" "15{Enter}", [](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
   EXPECT_NE(d.Row(23).find("¡ NO EXISTE !"), std::string::npos) << d.Dump();
-  EXPECT_FALSE(LocateCompany(d.ctx(), 15));
-  EXPECT_TRUE(LocateCompany(d.ctx(), 5));
-  (void)CloseTables(d.ctx());
+  EXPECT_FALSE(LocateCompany(Db(d.ctx(), 15)));
+  EXPECT_TRUE(LocateCompany(Db(d.ctx(), 5)));
+  (void)CloseTables(d.ctx().db);
 }
 
 // ---- Configuraciones --------------------------------------------------------------
