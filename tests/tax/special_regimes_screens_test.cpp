@@ -219,7 +219,7 @@ TEST(RestructuringRows, LayoutOfBothRows) {
 }
 
 TEST_F(RegimeScreensTest, RestructuringKindIsOneOfThreeAndNamed) {
-  DeletedRowsVisible visible(ctx());
+  DeletedRowsVisible visible(ctx().db);
   // Each one-character answer, and each identifier, fills its field and
   // leaves it.
   std::string help, after_d, name;
@@ -263,7 +263,7 @@ TEST(GroupRows, AmountsAndNumberReadBackUnchanged) {
 }
 
 TEST_F(RegimeScreensTest, GroupScreenStepsAndStoredRows) {
-  DeletedRowsVisible visible(ctx());
+  DeletedRowsVisible visible(ctx().db);
   ws_.Type("+1234567.89");                           // first amount: full, it leaves
   ws_.Type("A1{Enter}A2{Enter}A3{Enter}A4{Enter}A5{Enter}");  // identifiers 1-5
   ws_.Type("A6{Enter}{PgDn}");                       // identifiers 6-9

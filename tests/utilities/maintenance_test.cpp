@@ -146,7 +146,7 @@ TEST_F(MaintenanceTest, RestoringTheIndexesShouldWaitForCompaniesOpenElsewhere) 
   EXPECT_EQ(CompanyField(inst_, 5, "CARACTER"), "R ") << "nothing freed without the lock";
   // Once the other leaves its company the task goes through.
   other.ctx().g.MNUMERO = 15;
-  ReleaseCompany(other.ctx());
+  ReleaseCompany(Db(other.ctx()));
   EXPECT_EQ(Task('1', "+"), Outcome::kReturned);
   EXPECT_EQ(CompanyField(inst_, 5, "CARACTER"), "  ");
 }

@@ -354,7 +354,7 @@ TEST_F(TransferTest, TheDeclarationShouldOpenWithLastYearsFiguresAsComparative) 
   EXPECT_EQ(c.decl.A_RESU2[20], 1017);
   EXPECT_EQ(c.decl.A_DIST2[1], 1048);
   EXPECT_EQ(c.decl.M_REGTRIBU, "0");
-  EXPECT_EQ(ReadTextSection(c, 3, "I2").size(), 1u);
+  EXPECT_EQ(ReadTextSection(Db(c, 3), "I2").size(), 1u);
   for (const char* ndx : {"SOCEMPRE.NDX", "SOCCARAC.NDX", "SOCDATOS.NDX"}) {
     EXPECT_NE(before_.at(ndx), ReadBytes(inst_.File(ndx))) << ndx << " written anew";
   }
