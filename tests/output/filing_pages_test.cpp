@@ -506,6 +506,73 @@ TEST(FilingPagesTest, Page19LeavesNegativeDistributionLinesOut) {
   EXPECT_TRUE(SameData("19", PageData(t.s, "19"), e));
 }
 
+TEST(FilingPagesTest, Page19TakesTheA6LinesAndBothYearsDistributionWhenA6IsPresent) {
+  Snapshot t;
+  t.Set("A6", 7, 100);
+  t.Set("A6", 9, 30);
+  t.Set("A6", 31, 20);
+  t.Set("A6", 33, 50);
+  t.s.declaration.A_DIST2[5] = 8;
+  t.s.declaration.A_DIST1[5] = 6;
+  ExpectedData e;
+  Amounts(e, {100, 30, 70, 0, 0, 0, 20, 50, 0, 120, 80, 70, 8, 8, 0, 0, 0, 0, 0, 0, 6, 6, 0, 0, 14, 14,
+              0, 0});
+  Amounts(e, {0, 0, 0, 0, 6, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // 29-45
+  e.Zeros(54).Spaces(92);
+  EXPECT_TRUE(SameData("19", PageData(t.s, "19"), e));
+}
+
+TEST(FilingPagesTest, Page14SharesOutTheNonResidentsPartOfATransparentEntityOfType3) {
+  const struct {
+    const char* type;
+    std::vector<long long> cents;  // amounts 31-33
+  } cases[] = {{"3", {2500, 255, 75}}, {"1", {10000, 1020, 300}}};
+  for (const auto& c : cases) {
+    Snapshot t;
+    t.s.declaration.M_REGTRIBU = "3";
+    t.s.declaration.M_TIPOTRAN = c.type;
+    t.s.declaration.M_NORETRAN = 25;
+    t.Set("L5", 2, 100);
+    t.Set("L5", 21, 10.20);
+    t.Set("L5", 28, 3);
+    const std::string data = PageData(t.s, "14");
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(AmountAt(data, 31 + static_cast<int>(i)), ExpectedData().Cents(c.cents[i]).data())
+          << "type " << c.type << " amount " << 31 + i;
+    }
+  }
+}
+
+// ---- Pages 21, 22 and 23 without their data -----------------------------------
+
+TEST(FilingPagesTest, Pages21To23WithoutTheirDataKeepTheirEmptyForms) {
+  ExpectedData p21;
+  p21.Zeros(1).Spaces(81).ZeroChars(20).Spaces(45).Zeros(1).ZeroChars(72);
+  {
+    Snapshot t;  // group flag without its rows
+    t.s.declaration.M_REGGRUPO = "+";
+    EXPECT_TRUE(SameData("21", PageData(t.s, "21"), p21));
+  }
+  {
+    Snapshot t;  // rows without the group flag
+    t.AddText("GR", std::string(79, '1'));
+    EXPECT_TRUE(SameData("21", PageData(t.s, "21"), p21));
+  }
+  ExpectedData p23;
+  for (int i = 0; i < 5; ++i) p23.Spaces(99).ZeroChars(8).Zeros(3);
+  EXPECT_TRUE(SameData("23", PageData(Snapshot().s, "23"), p23));
+  {
+    // Not a cooperative: the cooperative blocks are zeros even with CO and D5 rows.
+    Snapshot t;
+    t.s.declaration.M_REGDEDU7 = "+";
+    t.Set("CO", 1, 5);
+    t.Set("D5", 1, 7);
+    t.Set("L1", 12, 100);
+    const std::string data = PageData(t.s, "22");
+    EXPECT_EQ(At(data, 653, 1979 - 653), std::string(17 * (22 + 56), '0'));
+  }
+}
+
 // ---- Page 15: loss compensation and the "D7" and "D8" blocks -----------------
 
 TEST(FilingPagesTest, Page15AppliesEachBlockAgainstWhatIsLeftOfItsLimit) {
@@ -719,6 +786,35 @@ TEST(FilingPagesTest, Page24SharesTheTaxBaseAndPutsATwelfthMemberOnAFurtherSheet
   for (int i = 2; i <= 11; ++i) EXPECT_EQ(At(second, 295 + 72 * (i - 1), 72), empty) << "slot " << i;
   EXPECT_EQ(At(first, 1087, 990), At(second, 1087, 990));
   EXPECT_EQ(TagsOf(F_CREAFICH(t.s, {}).bytes).find("240 240C "), 56u);
+}
+
+TEST(FilingPagesTest, Page24OfType4KeepsANegativeBaseAndFilesNoResidentsShare) {
+  const struct {
+    const char* type;
+    const char* resident_share;  // 13
+    long long share;             // the member's, in cents
+    const char* residence;       // the character filed from T1[61]
+  } cases[] = {
+      {"4", "0000000", -5000, "R"},  // type 4: the negative base is shared
+      {"1", "0500000", 0, " "},      // type 1: a negative base shares nothing
+  };
+  for (const auto& c : cases) {
+    Snapshot t;
+    t.s.declaration.M_REGTRIBU = "3";
+    t.s.declaration.M_TIPOTRAN = c.type;
+    t.s.declaration.M_RESITRAN = 50;
+    t.Set("A6", 40, -100);
+    t.Set("T2", 13, 44);  // the block at 105 is filed only for a positive base
+    t.AddText("T1", Row(62, {{1, "X1234567L"}, {11, "MIEMBRO UNICO"}, {40, "08"}, {52, " 50.0000"},
+                             {60, "J"}, {61, "R"}}));
+    const std::string data = PageData(t.s, "24");
+    EXPECT_EQ(At(data, 13, 7), c.resident_share) << c.type;
+    EXPECT_EQ(At(data, 105, 139), std::string(139, '0')) << c.type;
+    ExpectedData slot;
+    slot.X("X1234567L", 9).Text("0").Text("J").Text(c.residence).X("MIEMBRO UNICO", 34).Text("08")
+        .Cents(c.share).Text("0500000");
+    EXPECT_EQ(At(data, 295, 72), slot.data()) << c.type;
+  }
 }
 
 // ---- Page 26: the joint-taxation table --------------------------------------
