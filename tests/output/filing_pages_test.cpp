@@ -326,6 +326,43 @@ TEST(FilingPagesTest, AFurtherSheetOfPage2OnlyForMoreAdministratorsThanItsSlots)
   }
 }
 
+// ---- Pages 3 to 8: every line of the balance sheet and the account ----------
+
+TEST(FilingPagesTest, Pages3To8FileEveryLineAndSumInItsPlace) {
+  Snapshot t;
+  Declaration& d = t.s.declaration;
+  for (int i = 1; i <= bal::Assets::kSize; ++i) d.A_ACTI1[i] = i;
+  for (int i = 1; i <= bal::EquityAndLiabilities::kSize; ++i) d.A_PASI1[i] = 100 + i;
+  for (int i = 1; i <= pe::Account::kSize; ++i) d.A_RESU1[i] = i;
+  ExpectedData p3;
+  Amounts(p3, {55, 3, 0, 0, 0, 1, 0, 0, 0, 0, 2, 3, 0, 0, 0, 4, 0, 0, 11, 5, 0, 0, 0, 0, 0, 6, 15, 7,
+               0, 0, 0, 0, 0, 8, 9, 10, 176, 0, 11});
+  p3.Zeros(11);
+  EXPECT_TRUE(SameData("3", PageData(t.s, "3 "), p3));
+  ExpectedData p4;
+  Amounts(p4, {54, 25, 12, 13, 0, 0, 0, 0, 0, 14, 15, 33, 16, 0, 0, 0, 0, 0, 17, 37, 18, 0, 0, 0, 0,
+               0, 19, 20, 21, 0, 0, 231});
+  EXPECT_TRUE(SameData("4", PageData(t.s, "4 "), p4));
+  ExpectedData p5;
+  Amounts(p5, {1391, 1166, 203, 101, 102, 103, 315, 0, 106, 0, 104, 105, 107, 108, 0, 0, 109, 110,
+               111, 0, 0, 0, 0, 0, 0, 0, 112, 113, 1062, 114, 0, 0, 0, 0, 348, 0, 115, 116, 0, 0,
+               117, 118, 119, 120, 121, 122});
+  EXPECT_TRUE(SameData("5", PageData(t.s, "5 "), p5));
+  ExpectedData p6;
+  Amounts(p6, {1275, 0, 123, 0, 0, 375, 0, 124, 125, 0, 0, 126, 127, 387, 257, 128, 129, 0, 0, 0, 0,
+               0, 0, 130, 131, 132, 3728});
+  EXPECT_TRUE(SameData("6", PageData(t.s, "6 "), p6));
+  ExpectedData p7;
+  Amounts(p7, {1, 0, 0, 0, 0, 0, 0, 2, 3, 39, 9, 4, 5, 13, 6, 7, 8, 9, 33, 21, 10, 11, 12, 112, 13, 14,
+               15, 16, 17, 18, 19, 20, 0, 0, 0, 0, 0, 21, 22, 23, 102, 49, 24, 25, 53, 26, 27, 0, 0,
+               28, 406});
+  EXPECT_TRUE(SameData("7", PageData(t.s, "7 "), p7));
+  ExpectedData p8;
+  Amounts(p8, {155, 59, 29, 30, 63, 31, 32, 33, 105, 34, 35, 36, 37, 0, 0, 38, 340, 162, 39, 40, 41,
+               42, 178, 43, 44, 45, 46, 144, 47, 48, 49, 819, 1225, 50, 1275, 0, 1275});
+  EXPECT_TRUE(SameData("8", PageData(t.s, "8 "), p8));
+}
+
 // ---- Pages 10 and 11: the statement of changes in equity -------------------
 
 // M(r, c) of the second half, in "EC" row 3 (components 1-6) or 4 (7-11).
