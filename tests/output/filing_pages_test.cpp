@@ -255,6 +255,46 @@ TEST(FilingPagesTest, ANumberWiderThanItsFieldIsNamedByPageAndPositionNotWritten
   EXPECT_EQ(file.overflows[1].position, 592);
 }
 
+TEST(FilingPagesTest, EachRegimeAndFlagOfPage1HasItsOwnPosition) {
+  const struct {
+    const char* regime;  // M_REGTRIBU, M_TIPOTRAN
+    const char* type;
+    int i3;              // I3 character set to "+" (0: none)
+    char value;
+    int position;        // the only "1" of positions 148-198
+  } cases[] = {
+      {"1", "1", 0, ' ', 148},  {"2", "1", 0, ' ', 149},  {"5", "1", 0, ' ', 150},
+      {"6", "1", 0, ' ', 151},  {"7", "1", 0, ' ', 152},  {"3", "1", 0, ' ', 153},
+      {"3", "3", 0, ' ', 154},  {"3", "4", 0, ' ', 155},  {"4", "1", 0, ' ', 156},
+      {"4", "2", 0, ' ', 157},  {"4", "3", 0, ' ', 158},  {"9", "1", 0, ' ', 159},
+      {"3", "5", 0, ' ', 171},  {"8", "1", 0, ' ', 185},  {"0", "1", 11, '+', 163},
+      {"0", "1", 12, '+', 164}, {"0", "1", 54, '+', 166}, {"0", "1", 47, '+', 169},
+      {"0", "1", 4, '+', 170},  {"0", "1", 3, '+', 173},  {"0", "1", 46, '+', 175},
+      {"0", "1", 9, '+', 177},  {"0", "1", 13, '+', 178}, {"0", "1", 14, '+', 179},
+      {"0", "1", 51, '+', 180}, {"0", "1", 5, '+', 190},  {"0", "1", 7, '+', 191},
+      {"0", "1", 10, '+', 193}, {"0", "1", 48, '+', 195}, {"0", "1", 52, '+', 196},
+      {"0", "1", 53, '2', 197}, {"0", "1", 53, '1', 198},
+  };
+  for (const auto& c : cases) {
+    Snapshot t;
+    t.s.declaration.M_REGTRIBU = c.regime;
+    t.s.declaration.M_TIPOTRAN = c.type;
+    std::string i3(77, ' ');
+    i3[0] = c.regime[0];
+    if (c.i3 > 0) i3[static_cast<size_t>(c.i3 - 1)] = c.value;
+    t.AddText("I3", i3);
+    // 148-198: the flags and, between them, constant zeros.
+    std::string expected(51, '0');
+    expected[static_cast<size_t>(c.position - 148)] = '1';
+    EXPECT_EQ(At(PageData(t.s, "1 "), 148, 51), expected) << "regime " << c.regime << c.type << " I3[" << c.i3 << "]=" << c.value;
+  }
+  // The group flag and a base that is not positive.
+  Snapshot t;
+  t.s.declaration.M_REGGRUPO = "+";
+  t.Set("L1", 1, 0);
+  EXPECT_EQ(At(PageData(t.s, "1 "), 190, 9), "001010000") << "192 and 194";
+}
+
 // ---- Page 2: the total of the participations, the further sheets ------------
 
 // A "P1" entry: identification, name, province, amount, percentage.
