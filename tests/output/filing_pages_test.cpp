@@ -325,6 +325,47 @@ TEST(FilingPagesTest, TheTotalOfTheParticipationsIsFiledOnlyForAtMostTwoEntries)
   }
 }
 
+TEST(FilingPagesTest, ShareholdersAndParticipationsFillTheirSlotsSheetBySheet) {
+  Snapshot t;
+  for (int i = 1; i <= 7; ++i) {
+    const std::string n = std::to_string(i);
+    t.AddText("P2", Row(71, {{1, "B2222222" + n}, {11, "ACCIONISTA " + n}, {40, "28"},
+                             {42, "  30000.00"}, {52, " 10.00"}, {58, i == 1 ? "J" : "F"},
+                             {59, i == 1 ? "X" : " "}, {60, i == 1 ? " 75.50" : ""},
+                             {66, i == 1 ? " 10.25" : ""}}));
+  }
+  for (int i = 1; i <= 4; ++i) {
+    t.AddText("P1", Participation("A3333333" + std::to_string(i), "PARTICIPADA " + std::to_string(i),
+                                  "     10.00", "   5"));
+  }
+  EXPECT_EQ(Page2Sheets(t.s), 2);
+  const std::string first = PageData(t.s, "2 ", 1);
+  const std::string second = PageData(t.s, "2 ", 2);
+  auto shareholder = [](int i) {
+    const std::string n = std::to_string(i);
+    ExpectedData e;
+    e.X("B2222222" + n, 15).Text(i == 1 ? "1" : "0").Text(i == 1 ? "J" : "F").X("ACCIONISTA " + n, 37)
+        .Text("28").Cents(3000000).Text("01000");
+    return e.data();
+  };
+  auto participation = [](int i) {
+    ExpectedData e;
+    e.X("A3333333" + std::to_string(i), 15).X("PARTICIPADA " + std::to_string(i), 30).Text("28")
+        .Text("00500").Cents(1000).Zeros(11);
+    return e.data();
+  };
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(At(first, 1405 + 78 * (i - 1), 78), shareholder(i)) << i;
+  EXPECT_EQ(At(second, 1405, 78), shareholder(7));
+  EXPECT_EQ(At(second, 1405 + 78, 78), std::string(15, ' ') + "0" + std::string(40, ' ') + std::string(22, '0'));
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(At(first, 433 + 256 * (i - 1), 256), participation(i)) << i;
+  EXPECT_EQ(At(second, 433, 256), participation(4));
+  EXPECT_EQ(At(second, 433 + 256, 256), std::string(47, ' ') + std::string(209, '0'));
+  EXPECT_EQ(At(first, 1201, 17), std::string(17, '0')) << "four entries: no total";
+  EXPECT_EQ(At(first, 1873, 10), "0755001025") << "the list-wide percentages of the first entry";
+  EXPECT_EQ(At(second, 1873, 10), "0755001025");
+  EXPECT_EQ(At(second, 13, 70), std::string(10, ' ') + "0" + std::string(59, ' ')) << "no administrators";
+}
+
 // An "I4" person's two rows; `office` in character 47.
 void AddPerson(Snapshot& t, const std::string& nif, const std::string& name, char office) {
   t.AddText("I4", Row(78, {{1, nif}, {11, name}, {46, "F"}, {47, std::string(1, office)}}));
