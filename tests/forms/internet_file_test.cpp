@@ -72,9 +72,16 @@ TEST_F(InternetFileTest, ShouldWriteTheFileInANewFolderAndMarkTheDeclarationPrin
   SetUpCompany("- ");
   std::filesystem::remove_all(inst_.drive_dir() + "/AEAT");
   std::string print_question, mark_question, screen;
+  std::vector<std::string> lines;
   Open();
   d_.Type("P ");
-  d_.keys().Call([&] { print_question = MessageLine(); });
+  d_.keys().Call([&] {
+    print_question = MessageLine();
+    for (int row = 6; row <= 14; ++row) {
+      std::string line = d_.Text(row, 10, 60);
+      lines.push_back(line.erase(line.find_last_not_of(' ') + 1));
+    }
+  });
   d_.Type(" ");
   d_.keys().Call([&] {
     mark_question = MessageLine();
@@ -83,6 +90,17 @@ TEST_F(InternetFileTest, ShouldWriteTheFileInANewFolderAndMarkTheDeclarationPrin
   d_.Type("+");
   ASSERT_EQ(Run(), Outcome::kKeysRanOut);
   EXPECT_EQ(print_question, kPrintQuestion);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Con esta opción se prepara el fichero para Internet",
+                       "del Impuesto de Sociedades que se guardará en la",
+                       "carpeta \\Aeat\\200 del disco origen del programa",
+                       "con el nombre : 20016004.SOC.",
+                       "",
+                       "Para todas las entidades sujetas al Impuesto sobre",
+                       "Sociedades, es obligatoria la presentación por",
+                       "Internet mediante el fichero generado con la opción",
+                       "del programa \"P \".",
+                   }));
   EXPECT_EQ(mark_question, kMarkQuestion);
   EXPECT_NE(screen.find(" 1.7.P.- PREPARAR FICHERO INTERNET : I. SOCIEDADES "), std::string::npos) << screen;
   EXPECT_NE(screen.find("con el nombre : 20016004.SOC."), std::string::npos) << screen;
