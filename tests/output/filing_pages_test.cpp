@@ -162,6 +162,40 @@ TEST(FilingPagesTest, FlagsDecideWhichPagesAreWrittenAlwaysInTheSameOrder) {
   }
 }
 
+// ---- Reading a written file back ---------------------------------------------
+
+TEST(FilingPagesTest, TheReadBackCheckNamesWhatIsWrongWithAFile) {
+  const std::string sound = F_CREAFICH(Snapshot().s, {}).bytes;
+  ASSERT_EQ(CheckFilingFile(sound), "");
+  const size_t page1 = 328;               // after the envelope tag and the AUX block
+  const size_t page2 = page1 + 884;       // page 1's record: 11 + 1 + 660 + 200 + 12
+  const size_t page3 = page2 + 2094;      // page 2's record: 11 + 1 + 1870 + 200 + 12
+  ASSERT_EQ(sound.substr(page3, 11), "<T20003000>");
+  const struct {
+    const char* what;
+    std::string (*spoil)(std::string);
+    std::string fault;
+  } cases[] = {
+      {"opening tag", [](std::string b) { b[2] = '3'; return b; }, "CABECERA"},
+      {"no line ending", [](std::string b) { b.resize(b.size() - 2); return b; }, "FINAL DEL FICHERO"},
+      {"a line ending inside", [](std::string b) { b[400] = '\n'; return b; }, "FIN DE LINEA EN POSICION 401"},
+      {"AUX block", [](std::string b) { b[17 + 80] = 'X'; return b; }, "BLOQUE AUX"},
+      {"sheet indicator", [](std::string b) { b[328 + 11] = 'X'; return b; }, "PAGINA 1 POSICION 12"},
+      {"a page one character longer",
+       [](std::string b) { return b.insert(328 + 20, "0"); }, "PAGINA 1 POSICION 673"},
+      {"page 9", [](std::string b) { return b.replace(328 + 884 + 2094, 11, "<T20009000>"); },
+       "PAGINA DESCONOCIDA EN POSICION 3307"},
+      {"pages out of order",
+       [](std::string b) {
+         const std::string first = b.substr(328, 884);
+         b.erase(328, 884);
+         return b.insert(328 + 2094, first);
+       },
+       "PAGINA DESCONOCIDA EN POSICION 2423"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckFilingFile(c.spoil(sound)), c.fault) << c.what;
+}
+
 // ---- Pages 1 and D: the kind of the declaration and of its payment ----------
 
 TEST(FilingPagesTest, TheResultAndTheBankRowDecideTheKindsOfPaymentAndRefund) {
