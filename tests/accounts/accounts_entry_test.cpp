@@ -1,0 +1,264 @@
+// Accounts data entry through the program's own menus: main menu 1, the
+// company, option 6 of the declaration menu, then the accounts data menu:
+// the memoria tables with their pages and stored subtotals, the management
+// report, the certificate of the general meeting and the presenter.
+#include "accounts/accounts_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/main_menu.h"
+#include "shell/run_context.h"
+#include "shell/startup.h"
+#include "store/sections.h"
+#include "support/company_rows.h"
+#include "support/datos_rows.h"
+#include "support/driver.h"
+#include "support/amount_text.h"
+#include "support/installation.h"
+
+namespace talvera::testing {
+namespace {
+
+constexpr int kCompany = 4;
+
+std::string Pad(const std::string& s, size_t width = 80) {
+  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+
+// The characters of a UTF-8 text.
+int Characters(const std::string& s) {
+  int n = 0;
+  for (unsigned char ch : s) n += (ch & 0xC0) != 0x80;
+  return n;
+}
+
+class AccountsEntryTest : public ::testing::Test {
+ protected:
+  AccountsEntryTest() {
+    UseInstallation(d_, inst_);
+    d_.Type("x");
+    EXPECT_EQ(d_.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
+    AddCompany(d_.ctx(), kCompany, "DELTA SA",
+               {{"MUNIC", "VILLANUEVA DE LA SERENA"}, {"ESTADO", "+ "}, {"CUENTA", "+ "},
+                {"MEMORIA", "+ "}});
+  }
+
+  // The result of the year 2016 ("B " row 2 value 10) and the 2016 turnover
+  // lines and result to distribute ("PE" row 1 values 1, 2 and 51).
+  void Accounts(double result, std::map<int, double> pe = {}) {
+    AddDatosRow(d_.ctx(), kCompany, "B ");
+    AddDatosRow(d_.ctx(), kCompany, "B ", {{10, result}});
+    if (!pe.empty()) AddDatosRow(d_.ctx(), kCompany, "PE", pe);
+  }
+
+  // Main menu "1", the company, option 6, then `keys`.
+  Outcome Road(const std::string& keys) {
+    return d_.Run("14{Enter}6" + keys, [](RunContext& c) { MainMenu(c); });
+  }
+  // Queues a look at the screen before the next key.
+  void Look(std::string* out, int row, int col, int len) {
+    d_.keys().Call([this, out, row, col, len] { *out = d_.Text(row, col, len); });
+  }
+
+  std::vector<std::string> Carac(std::string_view code) {
+    std::vector<std::string> out;
+    for (const TextRow& r : ReadTextSection(d_.ctx(), kCompany, code)) out.push_back(r.text);
+    return out;
+  }
+  std::string Memoria() const { return CompanyField(inst_, kCompany, "MEMORIA"); }
+
+  Installation inst_;
+  Driver d_;
+};
+
+// ---- The menu ----------------------------------------------------------------------
+
+TEST_F(AccountsEntryTest, ShouldShowTheMenuAndReturnToTheDeclarationMenuOnMinus) {
+  std::string title, o1, o2, o3, o4;
+  d_.Type("14{Enter}6");
+  d_.keys().Call([&] {
+    title = d_.Row(3);
+    o1 = d_.Text(8, 17, 40);
+    o2 = d_.Text(10, 17, 22);
+    o3 = d_.Text(12, 17, 23);
+    o4 = d_.Text(14, 17, 47);
+  });
+  d_.Type("-");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(title.find(" 1.6.- OTROS DATOS CUENTAS ANUALES "), std::string::npos) << title;
+  EXPECT_EQ(o1, "[1] Memoria Anual : Cuadros normalizados");
+  EXPECT_EQ(o2, "[2] Informe de Gestión");
+  EXPECT_EQ(o3, "[3] Certificación Junta");
+  EXPECT_EQ(o4, "[4] Datos Presentante para Instancia de Cuentas");
+  EXPECT_EQ(d_.Text(5, 17, 27), "[1] Datos de Identificación") << d_.Dump();
+  EXPECT_EQ(Memoria(), "+ ") << "nothing saved, the accounts stay finished";
+}
+
+// ---- Memoria tables ------------------------------------------------------------------
+
+TEST_F(AccountsEntryTest, ShouldEditANewTableAtOnceShowLaterPagesFirstAndStoreTheLeaseSum) {
+  std::string title1, key_row, cursor_row, subtotal, title2, row5_page2, row6_page2, lease_sum;
+  Pos cursor{};
+  d_.Type("14{Enter}61");
+  d_.keys().Call([&] {
+    title1 = d_.Row(3);
+    key_row = d_.Text(5, 1, 40);
+    cursor = d_.Cursor();
+  });
+  d_.Type("100{Enter}40{Enter}25{Enter}");
+  Look(&subtotal, 10, 49, 13);
+  d_.Type("{PgDn}{Enter}");  // page 1 accepted
+  d_.keys().Call([&] {
+    title2 = d_.Row(3);
+    row5_page2 = d_.Text(5, 1, 40);
+    row6_page2 = d_.Text(6, 1, 30);
+    cursor_row = std::to_string(d_.Cursor().row);
+  });
+  d_.Type("{Enter}{Enter}");  // pages 2 and 3 accepted as shown
+  d_.Type("+1000{Enter}300{Enter}200{Enter}");
+  Look(&lease_sum, 8, 49, 13);
+  d_.Type("{PgDn}{Enter}");  // page 4 accepted
+  d_.Type("{Esc}");          // MP6 (new, edited at once) abandoned
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(title1.find(" 1.6.1.- MEMORIA ANUAL MP5 (Pantalla 1/4) "), std::string::npos) << title1;
+  EXPECT_EQ(key_row, "MP5 INMOVILIZADO MATERIAL, INTANGIBLE E ");
+  EXPECT_EQ(cursor, (Pos{7, 61})) << "a new table is edited at once, from its 2016 field of index 1";
+  EXPECT_EQ(subtotal, "       125.00");
+  EXPECT_NE(title2.find(" 1.6.1.- MEMORIA ANUAL MP5 (Pantalla 2/4) "), std::string::npos) << title2;
+  EXPECT_EQ(row5_page2, key_row) << "row 5 keeps the table's heading";
+  EXPECT_EQ(row6_page2, "B) INMOVILIZADO MATERIAL      ");
+  EXPECT_EQ(cursor_row, "23") << "a later page is shown first";
+  EXPECT_EQ(lease_sum, "       500.00");
+  EXPECT_NE(d_.Row(3).find("MEMORIA ANUAL MP7 (Pantalla 1/6)"), std::string::npos) << d_.Dump();
+
+  const std::vector<DatosRow> m1 = DatosRows(inst_, kCompany, "M1");
+  ASSERT_EQ(m1.size(), 2u);
+  EXPECT_EQ(m1[0].value(1), 100);
+  EXPECT_EQ(m1[0].value(2), 25);
+  EXPECT_EQ(m1[0].value(34), 1000);
+  EXPECT_EQ(m1[0].value(35), 500) << "the instalments paid are stored";
+  EXPECT_EQ(m1[0].value(36), 300);
+  EXPECT_EQ(m1[0].value(37), 200);
+  EXPECT_EQ(m1[1].value(1), 40);
+  EXPECT_EQ(m1[1].value(35), 0);
+  EXPECT_TRUE(DatosRows(inst_, kCompany, "M2").empty()) << "the abandoned table is not written";
+  EXPECT_EQ(Memoria(), "  ");
+  EXPECT_EQ(CompanyField(inst_, kCompany, "ESTADO") + CompanyField(inst_, kCompany, "CUENTA"),
+            "+ + ")
+      << "only the accounts texts' state is blanked";
+}
+
+// Every page of the six tables, shown first (every table exists) and passed
+// with Enter: its title, the first label where it belongs, and fields and
+// subtotals where the layout puts them.  Index n holds n in 2016 and 100 + n
+// in 2015, so a cell shows which index or which sum it is.
+TEST_F(AccountsEntryTest, ShouldWalkEveryPageOfTheSixTablesWithTheirLabelsFieldsAndSubtotals) {
+  for (const char* code : {"M1", "M2", "M3", "M4", "M5", "M6"}) {
+    std::map<int, double> y1, y2;
+    for (int n = 1; n <= 40; ++n) {
+      y1[n] = n;
+      y2[n] = 100 + n;
+    }
+    AddDatosRow(d_.ctx(), kCompany, code, y1);
+    AddDatosRow(d_.ctx(), kCompany, code, y2);
+  }
+  struct Cell {
+    int row, col;
+    std::string text;
+  };
+  struct Page {
+    std::string title;
+    std::vector<Cell> cells;
+  };
+  const auto euros = [](int e) { return Shown(Cents{e} * 100); };
+  const std::vector<Page> pages = {
+      {"MP5 (Pantalla 1/4)",
+       {{5, 1, "MP5 INMOVILIZADO"}, {6, 1, "A) INMOVILIZADO INTANGIBLE"},
+        {7, 49, euros(1)}, {7, 65, euros(101)}, {10, 49, euros(6)}, {19, 49, euros(11)},
+        {20, 49, euros(38)}, {20, 65, euros(438)}}},
+      {"MP5 (Pantalla 2/4)",
+       {{5, 1, "MP5 INMOVILIZADO"}, {6, 1, "B) INMOVILIZADO MATERIAL"}, {7, 49, euros(12)},
+        {10, 49, euros(39)}, {20, 1, "  DETERIORO DE VALOR FINAL"}}},
+      {"MP5 (Pantalla 3/4)",
+       {{6, 1, "C) INVERSIONES INMOBILIARIAS"}, {19, 65, euros(133)}, {15, 49, euros(110)}}},
+      {"MP5 (Pantalla 4/4)",
+       {{6, 1, "D) ARRENDAMIENTOS FINANCIEROS"}, {7, 49, euros(34)}, {8, 49, euros(73)},
+        {9, 49, euros(36)}, {12, 49, euros(39)}, {12, 65, std::string(13, ' ')},
+        {12, 1, "  Valor de la opción de compra"}, {13, 1, std::string(30, ' ')}}},
+      {"MP6 (Pantalla 1/5)",
+       {{5, 1, "MP6 ACTIVOS FINANCIEROS"}, {6, 1, "A) Instrumentos de patrimonio"},
+        {8, 49, euros(1)}, {11, 49, euros(6)}, {17, 49, euros(6)}, {18, 49, euros(15)}}},
+      {"MP6 (Pantalla 2/5)",
+       {{6, 1, "B) Valores representativos"}, {17, 49, euros(12)}, {18, 65, euros(333)}}},
+      {"MP6 (Pantalla 3/5)",
+       {{6, 1, "C) Créditos, derivados y otros"}, {15, 49, euros(16)}}},
+      {"MP6 (Pantalla 4/5)",
+       {{5, 1, "D) CORRECCIONES POR DETERIORO"}, {8, 49, euros(19)}, {13, 49, euros(24)},
+        {17, 49, euros(28)}, {18, 49, euros(130)}, {18, 65, euros(630)}}},
+      {"MP6 (Pantalla 5/5)",
+       {{6, 1, "   Clases de activos financieros a corto"}, {8, 49, euros(30)},
+        {17, 49, euros(39)}, {18, 49, euros(185)}, {18, 65, euros(685)}}},
+      {"MP7 (Pantalla 1/6)",
+       {{5, 1, "MP7 PASIVOS FINANCIEROS"}, {8, 49, euros(1)}, {10, 49, euros(3)},
+        {16, 49, euros(7)}}},
+      {"MP7 (Pantalla 2/6)", {{6, 1, "B) Obligaciones"}, {8, 49, euros(5)}}},
+      {"MP7 (Pantalla 3/6)", {{6, 1, "C) Derivados y otros"}, {15, 49, euros(12)}}},
+      {"MP7 (Pantalla 4/6)",
+       {{5, 1, "D) VENCIMIENTOS: deudas con entidades"}, {7, 49, euros(13)},
+        {12, 49, euros(37)}, {16, 49, euros(132)}}},
+      {"MP7 (Pantalla 5/6)", {{5, 1, "E) VENCIMIENTOS: acreedores"}, {15, 49, euros(28)}}},
+      {"MP7 (Pantalla 6/6)",
+       {{5, 1, "F) VENCIMIENTOS: otras deudas"}, {15, 49, euros(36)}, {16, 49, euros(260)}}},
+      {"MP10/11 (Pantalla 1/2)",
+       {{5, 1, "MP10 SITUACION FISCAL"}, {6, 49, euros(10)}, {7, 49, euros(6)},
+        {8, 49, euros(1)}, {12, 49, euros(26)}, {13, 49, euros(18)}, {18, 49, euros(19)},
+        {21, 49, euros(11)}}},
+      {"MP10/11 (Pantalla 2/2)",
+       {{5, 1, "MP11 SUBVENCIONES"}, {7, 49, euros(13)}, {8, 49, euros(14)},
+        {11, 49, euros(15)}, {13, 49, euros(17)}, {14, 49, euros(48)}}},
+      {"MP12/13 (Pantalla 1/3)",
+       {{5, 1, "MP12 INGRESOS Y GASTOS"}, {7, 49, euros(1)}, {8, 49, euros(5)},
+        {12, 49, euros(11)}, {14, 49, euros(6)}}},
+      {"MP12/13 (Pantalla 2/3)",
+       {{6, 1, "B) Gastos en empresas del grupo"}, {7, 49, euros(7)}, {12, 49, euros(23)}}},
+      {"MP12/13 (Pantalla 3/3)",
+       {{5, 1, "MP13 OPERACIONES CON PARTES"}, {13, 49, euros(19)}, {14, 49, euros(112)}}},
+      {"MP15 (Pantalla 1/1)",
+       {{5, 1, "MP15 OTRA INFORMACION"}, {6, 1, "OTRA INFORMACION"},
+        {7, 1, "Número medio de personas"}, {7, 49, euros(1)}, {7, 65, euros(101)},
+        {10, 1, " expresado en número medio"}, {11, 1, std::string(40, ' ')}}},
+  };
+  std::vector<std::vector<std::string>> seen(pages.size());
+  d_.Type("14{Enter}61");
+  for (size_t p = 0; p < pages.size(); ++p) {
+    d_.keys().Call([&, p] {
+      seen[p].push_back(d_.Row(3));
+      for (const Cell& c : pages[p].cells) {
+        seen[p].push_back(d_.Text(c.row, c.col, Characters(c.text)));
+      }
+    });
+    d_.Type("{Enter}");
+  }
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    ASSERT_EQ(seen[p].size(), pages[p].cells.size() + 1) << "page " << p << " not reached";
+    EXPECT_NE(seen[p][0].find(" 1.6.1.- MEMORIA ANUAL " + pages[p].title + " "),
+              std::string::npos)
+        << seen[p][0];
+    for (size_t c = 0; c < pages[p].cells.size(); ++c) {
+      EXPECT_EQ(seen[p][c + 1], pages[p].cells[c].text)
+          << pages[p].title << " row " << pages[p].cells[c].row << " col "
+          << pages[p].cells[c].col;
+    }
+  }
+  EXPECT_EQ(d_.Text(8, 17, 40), "[1] Memoria Anual : Cuadros normalizados")
+      << "back in the menu after the last table";
+  EXPECT_EQ(Memoria(), "+ ") << "pages accepted as shown save nothing";
+}
+
+}  // namespace
+}  // namespace talvera::testing
