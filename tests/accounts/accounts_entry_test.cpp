@@ -260,5 +260,127 @@ TEST_F(AccountsEntryTest, ShouldWalkEveryPageOfTheSixTablesWithTheirLabelsFields
   EXPECT_EQ(Memoria(), "+ ") << "pages accepted as shown save nothing";
 }
 
+TEST_F(AccountsEntryTest, ShouldSaveThePagesAcceptedBeforeAnEscAndGoOnWithTheNextTable) {
+  AddDatosRow(d_.ctx(), kCompany, "M1");
+  AddDatosRow(d_.ctx(), kCompany, "M2", {{13, 3}});
+  AddDatosRow(d_.ctx(), kCompany, "M2");
+  std::string next;
+  d_.Type("14{Enter}61{Enter*4}");       // MP5 shown and passed
+  d_.Type("+5{Enter}{PgDn}{Enter}");     // MP6 page 1: index 1
+  d_.Type("+7{Enter}{PgDn}{Enter}");     // page 2: index 7
+  d_.Type("+9{Enter}{Esc}");             // page 3: index 13, abandoned
+  d_.keys().Call([&] { next = d_.Row(3); });
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(next.find("MEMORIA ANUAL MP7 (Pantalla 1/6)"), std::string::npos)
+      << "pages 4 and 5 skipped: " << next;
+  const std::vector<DatosRow> m2 = DatosRows(inst_, kCompany, "M2");
+  ASSERT_EQ(m2.size(), 2u);
+  EXPECT_EQ(m2[0].value(1), 5);
+  EXPECT_EQ(m2[0].value(7), 7);
+  EXPECT_EQ(m2[0].value(13), 3) << "the abandoned page's change is dropped";
+  EXPECT_EQ(Memoria(), "  ");
+}
+
+TEST_F(AccountsEntryTest, ShouldDiscardAPageOnMinusAndSaveNothingWhenNoPageWasAcceptedEdited) {
+  AddDatosRow(d_.ctx(), kCompany, "M4", {{1, 8}});
+  AddDatosRow(d_.ctx(), kCompany, "M4");
+  // MP5, MP6, MP7 new: each abandoned at once; MP10/11 page 1 edited and
+  // discarded.
+  d_.Type("14{Enter}61{Esc}{Esc}{Esc}+9{Enter}{PgDn}-");
+  std::string next;
+  d_.keys().Call([&] { next = d_.Row(3); });
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(next.find("MP12/13 (Pantalla 1/3)"), std::string::npos) << next;
+  EXPECT_EQ(DatosRows(inst_, kCompany, "M4").at(0).value(1), 8);
+  EXPECT_TRUE(DatosRows(inst_, kCompany, "M1").empty());
+  EXPECT_EQ(Memoria(), "+ ");
+}
+
+// Page 4 of MP6: leaving a 2016 move recomputes the impairment at the end
+// (index 24, its own field on row 13) and the fair value at the end (29,
+// row 18); a value typed over 24 afterwards is kept and stored.
+TEST_F(AccountsEntryTest, ShouldRecomputeTheImpairmentFromItsMovesAndKeepAValueTypedOverIt) {
+  AddDatosRow(d_.ctx(), kCompany, "M2",
+              {{19, 1}, {20, 2}, {21, 3}, {22, 4}, {23, 5}, {24, 15}, {25, 1}, {26, 1},
+               {27, 1}, {28, 1}, {29, 19}});
+  AddDatosRow(d_.ctx(), kCompany, "M2", {{19, 20}, {24, 50}});
+  std::string field24, sum29, field24_2015, typed29;
+  d_.Type("14{Enter}6");
+  d_.Type("1{Esc}");                // MP5, new: page 1 edited at once, abandoned
+  d_.Type("{Enter*3}");             // MP6 pages 1-3 shown
+  d_.Type("+{Enter*2}10{Enter}");   // page 4: 2016 index 20 becomes 10
+  d_.keys().Call([&] {
+    field24 = d_.Text(13, 49, 13);
+    sum29 = d_.Text(18, 49, 13);
+    field24_2015 = d_.Text(13, 65, 13);
+  });
+  d_.Type("{Enter*7}999{Enter}");   // over index 24 of 2016
+  Look(&typed29, 18, 49, 13);
+  d_.Type("{PgDn}{Enter}{Enter}");  // page 4 accepted, page 5 shown
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(field24, Shown(2300)) << "1 + 10 + 3 + 4 + 5";
+  EXPECT_EQ(sum29, Shown(2700)) << "23 + 1 + 1 + 1 + 1";
+  EXPECT_EQ(field24_2015, Shown(2000))
+      << "leaving the 2015 move 19, even unchanged, recomputed the 2015 impairment";
+  EXPECT_EQ(typed29, Shown(100300));
+  const std::vector<DatosRow> m2 = DatosRows(inst_, kCompany, "M2");
+  ASSERT_EQ(m2.size(), 2u);
+  EXPECT_EQ(m2[0].value(20), 10);
+  EXPECT_EQ(m2[0].value(24), 999);
+  EXPECT_EQ(m2[0].value(29), 1003);
+  EXPECT_EQ(m2[1].value(24), 20);
+  EXPECT_EQ(m2[1].value(29), 20) << "the fair value at the end is stored for 2015 too";
+}
+
+// ---- Management report ----------------------------------------------------------------
+
+TEST_F(AccountsEntryTest, ShouldShowTheReportWithItsFiguresAndWriteEightRowsWhenEdited) {
+  Accounts(500, {{1, 1000}, {2, 234.5}, {51, 777.77}});
+  std::string title, intro, turnover, result, heading1, heading4;
+  Pos shown_cursor{};
+  d_.Type("14{Enter}62");
+  d_.keys().Call([&] {
+    title = d_.Row(3);
+    intro = d_.Text(5, 1, 40);
+    turnover = d_.Text(7, 1, 67);
+    result = d_.Text(8, 55, 13);
+    heading1 = d_.Text(9, 1, 40);
+    heading4 = d_.Text(18, 1, 40);
+    shown_cursor = d_.Cursor();
+  });
+  d_.Type("+Buena marcha{Enter}{Enter}{Enter}Sin novedad{PgDn}{Enter}");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(title.find(" 1.6.2.- INFORME DE GESTION "), std::string::npos) << title;
+  EXPECT_EQ(intro, "Capital, los administradores presentan e");
+  EXPECT_EQ(turnover,
+            "Importe neto de la cifra de negocios .........        " + Shown(123450));
+  EXPECT_EQ(result, Shown(77777));
+  EXPECT_EQ(heading1, "1. EVOLUCION DE LOS NEGOCIOS Y SITUACION");
+  EXPECT_EQ(heading4, "4. ACTIVIDADES DE I+D, ADQUISICION DE AC");
+  EXPECT_EQ(shown_cursor.row, 23) << "shown first";
+  const std::vector<std::string> ig = Carac("IG");
+  ASSERT_EQ(ig.size(), 8u);
+  EXPECT_EQ(ig[0], Pad("Buena marcha"));
+  EXPECT_EQ(ig[3], Pad("Sin novedad"));
+  EXPECT_EQ(ig[7], Pad(""));
+  EXPECT_EQ(Memoria(), "  ");
+}
+
+TEST_F(AccountsEntryTest, ShouldWriteEightBlankRowsForAnEditedBlankReportAndNothingWhenShown) {
+  size_t rows_after_shown = 99;
+  std::string state_after_shown;
+  d_.Type("14{Enter}62{Enter}");
+  d_.keys().Call([&] {
+    rows_after_shown = Carac("IG").size();
+    state_after_shown = Memoria();
+  });
+  d_.Type("2+{PgDn}{Enter}");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(rows_after_shown, 0u) << "accepted as shown";
+  EXPECT_EQ(state_after_shown, "+ ");
+  EXPECT_EQ(Carac("IG"), std::vector<std::string>(8, Pad("")));
+  EXPECT_EQ(Memoria(), "  ");
+}
+
 }  // namespace
 }  // namespace talvera::testing
