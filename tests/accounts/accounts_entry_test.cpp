@@ -29,6 +29,11 @@ std::string Pad(const std::string& s, size_t width = 80) {
   return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
 }
 
+std::string TrimmedRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 // The characters of a UTF-8 text.
 int Characters(const std::string& s) {
   int n = 0;
@@ -380,6 +385,211 @@ TEST_F(AccountsEntryTest, ShouldWriteEightBlankRowsForAnEditedBlankReportAndNoth
   EXPECT_EQ(state_after_shown, "+ ");
   EXPECT_EQ(Carac("IG"), std::vector<std::string>(8, Pad("")));
   EXPECT_EQ(Memoria(), "  ");
+}
+
+// ---- Certificate of the general meeting ------------------------------------------------
+
+// Row 1 of "CJ" as stored: model, place (15), certificate date, audit pages
+// (3 + 3), newspaper (15), its date, gazette date, convocation, partners
+// present, % present, represented, % represented, % approving (3 each).
+const std::string kBlankDate = "  -  -  ";
+
+TEST_F(AccountsEntryTest, ShouldOfferTheModelsAndWriteANewCertificateWithTheLossProposal) {
+  Accounts(-1234.56);
+  std::string window_title, header, first_model, last_model, prompt, heading, meeting_row,
+      apply_row, result1, signed_row;
+  Pos cursor{};
+  d_.Type("14{Enter}63");
+  d_.keys().Call([&] {
+    window_title = d_.Text(8, 39, 40);
+    header = d_.Text(11, 40, 37);
+    first_model = d_.Text(13, 40, 30);
+    last_model = d_.Text(20, 40, 30);
+    prompt = d_.Text(23, 4, 27);
+  });
+  d_.Type("1");
+  d_.keys().Call([&] {
+    heading = d_.Text(5, 1, 51);
+    meeting_row = d_.Text(7, 1, 50);
+    apply_row = d_.Text(8, 1, 50);
+    result1 = d_.Text(9, 5, 60);
+    signed_row = d_.Text(11, 1, 41);
+    cursor = d_.Cursor();
+  });
+  d_.Type("{PgDn}{Enter}");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(window_title.find(" TABLA DE MODELOS "), std::string::npos) << window_title;
+  EXPECT_EQ(header, "TIPO SOCIEDAD   JUNTA       AUDITORIA");
+  EXPECT_EQ(first_model, " C1  S.A./S.L.  UNIVERSAL   NO");
+  EXPECT_EQ(last_model, " C8  UNIPERSONAL            SI");
+  EXPECT_EQ(prompt, "¿ MODELO ? [C ]   [-] Salir");
+  EXPECT_EQ(heading, "Modelo C1 : S.A./S.L. Junta Universal Sin Auditoría");
+  EXPECT_EQ(meeting_row, "La Junta se celebró el 30-06-17 en VILLANUEVA DE L");
+  EXPECT_EQ(apply_row, "Aplicar el resultado en los siguientes términos : ");
+  EXPECT_EQ(result1, "LAS PERDIDAS DEL EJERCICIO POR IMPORTE DE     1234.56 EUROS,");
+  EXPECT_EQ(signed_row, "Certificación firmada en fecha : 30-06-17");
+  EXPECT_EQ(cursor, (Pos{7, 24})) << "a new certificate is edited at once";
+  const std::vector<std::string> cj = Carac("CJ");
+  ASSERT_EQ(cj.size(), 3u);
+  EXPECT_EQ(cj[0], Pad("1VILLANUEVA DE L30-06-17  0  0" + std::string(15, ' ') + kBlankDate +
+                       kBlankDate + "1  0  0  0  0  0"));
+  EXPECT_EQ(cj[1], Pad("LAS PERDIDAS DEL EJERCICIO POR IMPORTE DE     1234.56 EUROS,"));
+  EXPECT_EQ(cj[2], Pad("SE COMPENSARAN CON LOS BENEFICIOS FUTUROS."));
+  EXPECT_EQ(Carac("CE"), std::vector<std::string>{Pad(std::string(17, ' ') + "30-06-17")});
+  EXPECT_EQ(Memoria(), "  ");
+}
+
+// A stored certificate of model 3 (a public limited company, convened
+// meeting, not audited) with its minutes lines and a meeting date in "CE"
+// between other columns.
+class StoredCertificateTest : public AccountsEntryTest {
+ protected:
+  StoredCertificateTest() {
+    Accounts(0);
+    AddCaracRow(d_.ctx(), kCompany, "CE", "REGISTRO MERCANT 15-06-17 OTRA INFORMACION");
+    AddCaracRow(d_.ctx(), kCompany, "CJ", kRow1);
+    AddCaracRow(d_.ctx(), kCompany, "CJ", "A RESERVAS");
+    AddCaracRow(d_.ctx(), kCompany, "CJ", "");
+    AddCaracRow(d_.ctx(), kCompany, "CJ", "EL ACTA SE APROBO AL FINAL");
+    AddCaracRow(d_.ctx(), kCompany, "CJ", "DE LA MISMA JUNTA");
+  }
+  static constexpr const char* kRow1 =
+      "3MERIDA         30-06-17  3  9EL PERIODICO   01-06-1702-06-171 12 60  5 20100";
+};
+
+TEST_F(StoredCertificateTest, ShouldSaveAChangedModelEvenWhenNothingElseIsTouched) {
+  std::vector<std::string> rows;
+  d_.Type("14{Enter}634");
+  d_.keys().Call([&] {
+    for (int r = 5; r <= 21; ++r) rows.push_back(TrimmedRight(d_.Text(r, 1, 70)));
+  });
+  d_.Type("{Enter}");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  const std::vector<std::string> expected = {
+      "Modelo C4 : Sociedad Anónima Junta Convocada Con Auditoría",
+      "La Junta se celebró el 15-06-17 en MERIDA",
+      "Junta Ordinaria convocada mediante anuncios en :",
+      "a) Diario : EL PERIODICO    en fecha 01-06-17",
+      "b) Boletín Ofic.Rgtro.Merc.     \"    02-06-17",
+      "La Junta se celebro en 1ª convocatoria",
+      "Con  12 socios presentes =  60% de capital",
+      "Con   5 socios represen. =  20% de capital",
+      "Acuerdos adoptados por el  100% de capital concurrente",
+      "Informe de Auditores en hojas de la   3 a la   9",
+      "Aplicar el resultado en los siguientes términos :",
+      "    NO HAY RESULTADOS POSITIVOS NI NEGATIVOS QUE APLICAR.",
+      "",
+      "El acta de la Junta fué aprobada :",
+      "    EL ACTA SE APROBO AL FINAL",
+      "    DE LA MISMA JUNTA",
+      "Certificación firmada en fecha : 30-06-17",
+  };
+  for (size_t i = 0; i < expected.size() && i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i], expected[i]) << "row " << 5 + i;
+  }
+  const std::vector<std::string> cj = Carac("CJ");
+  ASSERT_EQ(cj.size(), 5u);
+  EXPECT_EQ(cj[0], Pad("4" + std::string(kRow1).substr(1)));
+  EXPECT_EQ(cj[1], Pad("NO HAY RESULTADOS POSITIVOS NI NEGATIVOS QUE APLICAR."));
+  EXPECT_EQ(cj[3], Pad("EL ACTA SE APROBO AL FINAL"));
+  EXPECT_EQ(Carac("CE"), std::vector<std::string>{Pad("REGISTRO MERCANT 15-06-17 OTRA INFORMACION")});
+  EXPECT_EQ(Memoria(), "  ");
+}
+
+TEST_F(StoredCertificateTest, ShouldSaveNothingWhenTheSameModelIsAcceptedAsShownOrTheModelRefused) {
+  ASSERT_EQ(Road("33{Enter}3-"), Outcome::kKeysRanOut);
+  EXPECT_EQ(Carac("CJ").at(0), Pad(kRow1));
+  EXPECT_EQ(Carac("CJ").at(1), Pad("A RESERVAS"));
+  EXPECT_EQ(Memoria(), "+ ");
+  EXPECT_EQ(d_.Text(8, 17, 40), "[1] Memoria Anual : Cuadros normalizados") << d_.Dump();
+}
+
+TEST_F(StoredCertificateTest, ShouldKeepTheMinutesLinesOfAnEarlierModelInTheirRows) {
+  ASSERT_EQ(Road("31{Enter}"), Outcome::kKeysRanOut);
+  const std::vector<std::string> cj = Carac("CJ");
+  ASSERT_EQ(cj.size(), 5u);
+  EXPECT_EQ(cj[0].substr(0, 1), "1");
+  EXPECT_EQ(cj[3], Pad("EL ACTA SE APROBO AL FINAL"));
+  EXPECT_EQ(cj[4], Pad("DE LA MISMA JUNTA"));
+}
+
+TEST_F(AccountsEntryTest, ShouldAlternateTheTwoProfitProposalsFromVisitToVisit) {
+  Accounts(1234.56);
+  const std::string profit = "LAS BENEFICIOS DEL EJERCICIO POR IMPORTE DE   1234.56 EUROS,";
+  const std::string memoria = "EL RESULTADO SE APLICA SEGUN LOS TERMINOS DE LA MEMORIA.    ";
+  std::string second, third;
+  std::vector<std::string> stored1, stored2;
+  d_.Type("14{Enter}631{PgDn}{Enter}");  // new: edited at once, the profit text saved
+  d_.keys().Call([&] { stored1 = Carac("CJ"); });
+  d_.Type("31");
+  Look(&second, 9, 5, 60);
+  d_.Type("+{PgDn}{Enter}");
+  d_.keys().Call([&] { stored2 = Carac("CJ"); });
+  d_.Type("31");
+  Look(&third, 9, 5, 60);
+  d_.Type("{Enter}");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  ASSERT_EQ(stored1.size(), 3u);
+  EXPECT_EQ(stored1[1], Pad(profit));
+  EXPECT_EQ(stored1[2], Pad("SE APLICAN SEGUN LOS TERMINOS DE LA MEMORIA."));
+  EXPECT_EQ(second, memoria);
+  ASSERT_EQ(stored2.size(), 3u);
+  EXPECT_EQ(stored2[1], Pad(memoria));
+  EXPECT_EQ(stored2[2], Pad(""));
+  EXPECT_EQ(third, profit);
+}
+
+TEST_F(AccountsEntryTest, ShouldRefuseAPercentageAbove100) {
+  // Three digits fill the field and leave it.
+  d_.Type("14{Enter}635{Enter*4}150");
+  Pos refused{};
+  int bells = 0;
+  d_.keys().Call([&] {
+    refused = d_.Cursor();
+    bells = d_.Bells();
+  });
+  d_.Type("100");
+  Pos accepted{};
+  d_.keys().Call([&] { accepted = d_.Cursor(); });
+  d_.Type("{Esc}");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(refused.row, 10) << "the cursor stays in the field";
+  EXPECT_GE(bells, 1);
+  EXPECT_EQ(accepted, (Pos{11, 7})) << "100 is accepted: partners represented next";
+  EXPECT_TRUE(Carac("CJ").empty()) << "Esc abandons the certificate";
+}
+
+// ---- Presenter ---------------------------------------------------------------------------
+
+TEST_F(AccountsEntryTest, ShouldSaveThePresenterInTheSettingsFileAndReadItBackAfterARestart) {
+  Pos cursor{};
+  d_.Type("14{Enter}64");
+  d_.keys().Call([&] { cursor = d_.Cursor(); });
+  d_.Type("Gestoria Perez{Enter}12345678zCalle Mayor{PgDn}{Enter}");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(cursor, (Pos{7, 22})) << "no presenter yet: edited at once";
+  EXPECT_EQ(Memoria(), "+ ") << "the presenter is not company data";
+
+  Driver again;
+  UseInstallation(again, inst_);
+  again.Type("x");
+  ASSERT_EQ(again.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
+  EXPECT_EQ(again.ctx().mem.MMEMPRENOM, Pad("GESTORIA PEREZ", 40));
+  EXPECT_EQ(again.ctx().mem.MMEMPRENIF, "12345678Z");
+  EXPECT_EQ(again.ctx().mem.MMEMPREDIR, Pad("CALLE MAYOR", 30));
+  std::string name, label;
+  Pos shown{};
+  AddCompany(again.ctx(), 5, "EPSILON SL");
+  again.Type("15{Enter}64");  // another company of the same installation
+  again.keys().Call([&] {
+    name = again.Text(7, 22, 14);
+    label = again.Text(9, 54, 10);
+    shown = again.Cursor();
+  });
+  ASSERT_EQ(again.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(name, "GESTORIA PEREZ");
+  EXPECT_EQ(label, "Número   :");
+  EXPECT_EQ(shown.row, 23) << "a stored presenter is shown first";
 }
 
 }  // namespace
