@@ -88,13 +88,13 @@ TEST_F(DeclarationMenuTest, OptionsOneToSevenComeBackToTheMenu) {
   SetUpCompany("  ", "  ", "  ");
   // Option 1 shows identification page 1 and options 2, 3 and 4 the first
   // page of their amount screens, each left with "-" at its review prompt;
-  // option 5 is the other-data menu, left with "-"; option 7 refuses an
-  // unsettled declaration until a key is pressed.
-  ASSERT_EQ(Menu("1-2-3-4-5-67x"), Outcome::kKeysRanOut);
+  // options 5 and 6 are the other-data and accounts data menus, left with
+  // "-"; option 7 refuses an unsettled declaration until a key is pressed.
+  ASSERT_EQ(Menu("1-2-3-4-5-6-7x"), Outcome::kKeysRanOut);
   EXPECT_TRUE(AtMenuPrompt()) << d_.Dump();
-  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 4 + 1 + 1)
+  EXPECT_EQ(d_.Bells(), 1 + 1 + 8 + 4 + 1 + 1 + 1)
       << "main menu, company prompt, the menu eight times, four review prompts, "
-         "the other-data menu, the refusal to finish";
+         "the other-data menu, the accounts data menu, the refusal to finish";
   EXPECT_EQ(d_.ctx().g.MNUMERO, 4);
   EXPECT_EQ(CompanyField(inst_, 4, "CARACTER"), "R ") << "still reserved";
 }
