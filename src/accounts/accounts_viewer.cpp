@@ -139,7 +139,9 @@ void Print(PrintSession& ps, char page, const ViewerState& s) {
   const std::string pages = page == '0' ? Pages(s) : std::string(1, page);
   for (size_t i = 0; i < pages.size(); ++i) {
     if (i > 0) ps.PageSeparator();
-    ps.Heading(NombreVis(ctx) + "  " + PageMessage(page == '0' ? pages[i] : page));
+    // Every page of a "0" run is headed "PAGINA " and its code.
+    ps.Heading(NombreVis(ctx) + "  " +
+               (page == '0' ? std::string("PAGINA ") + pages[i] : PageMessage(page)));
     DrawPage(ps, pages[i]);
   }
   ps.EndPrinting();
