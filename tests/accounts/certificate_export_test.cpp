@@ -1,8 +1,9 @@
-// The certificate of the general meeting exported by the deposit road
-// (option 9, "S" or "T", continue) into CERTIFIC\CER16nnn.TXT, compared
-// byte for byte with files written by hand: a public limited company's
-// convened, audited meeting in the support wording, and a sole-partner
-// company in the telematic wording.
+// The text exports of the deposit road (option 9, "S" or "T", continue):
+// the certificate of the general meeting in CERTIFIC\CER16nnn.TXT and the
+// memoria in MEMORIAS\MEM16nnn.TXT, compared byte for byte with files
+// written by hand: a public limited company's convened, audited meeting in
+// the support wording, a sole-partner company in the telematic wording, and
+// the memoria of a company with a few figures in its tables.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,8 +28,7 @@ constexpr int kCompany = 4;
 
 std::string Golden(std::string_view name) {
   std::string bytes;
-  const std::string path =
-      std::string(TALVERA_SOURCE_DIR) + "/tests/golden/certificate/" + std::string(name);
+  const std::string path = std::string(TALVERA_SOURCE_DIR) + "/tests/golden/" + std::string(name);
   EXPECT_TRUE(ReadFileToString(path, &bytes).ok()) << path;
   return bytes;
 }
@@ -54,7 +54,8 @@ class CertificateExportTest : public ::testing::Test {
     RunContext& ctx = d_.ctx();
     AddCompany(ctx, kCompany, "DELTA SA",
                {{"NIF", "A06123456"}, {"MUNIC", "MERIDA"}, {"PERINI", "20160101"},
-                {"PERFIN", "20161231"}, {"ESTADO", "- "}, {"CUENTA", "- "}, {"MEMORIA", "- "}});
+                {"PERFIN", "20161231"}, {"CODIGPOS", "06800"}, {"CODIGVIA", "CL"},
+                {"NOMBRVIA", "MAYOR"}, {"NUMERVIA", "7"}, {"CNAE", "6920"}, {"ESTADO", "- "}, {"CUENTA", "- "}, {"MEMORIA", "- "}});
     AddCaracRow(ctx, kCompany, "I3", std::string(69, ' ') + "31-03-17");
     AddCaracRow(ctx, kCompany, "I4", Person("GARCIA LOPEZ, JUAN", '1', '+'));
     AddCaracRow(ctx, kCompany, "I4", "");
@@ -63,12 +64,13 @@ class CertificateExportTest : public ::testing::Test {
     std::ofstream(inst_.drive_dir() + "/D2_2016/004/DEPOSITO.XML") << "registry's own file";
   }
 
-  // The deposit road with presentation "S" or "T"; the certificate written.
-  std::string Export(std::string_view presentation) {
+  // The deposit road with presentation "S" or "T"; the file written.
+  std::string Export(std::string_view presentation,
+                     std::string_view file = "CERTIFIC/CER16004.TXT") {
     d_.Type("14{Enter}9" + std::string(presentation) + "{Enter}+");
     EXPECT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
     std::string bytes;
-    EXPECT_TRUE(ReadFileToString(inst_.File("CERTIFIC/CER16004.TXT"), &bytes).ok());
+    EXPECT_TRUE(ReadFileToString(inst_.File(file), &bytes).ok());
     return bytes;
   }
 
@@ -89,7 +91,7 @@ TEST_F(CertificateExportTest, ShouldWriteTheConvenedAuditedMeetingInTheSupportWo
   AddCaracRow(ctx, kCompany, "CJ", "APROBADA AL FINAL DE LA JUNTA");
   AddCaracRow(ctx, kCompany, "CJ", "POR UNANIMIDAD");
   AddCaracRow(ctx, kCompany, "IG", "BUENA MARCHA");
-  EXPECT_EQ(Export("S"), Golden("model4_support.txt"));
+  EXPECT_EQ(Export("S"), Golden("certificate/model4_support.txt"));
 }
 
 TEST_F(CertificateExportTest, ShouldWriteTheSolePartnerCompanyInTheTelematicWording) {
@@ -98,7 +100,24 @@ TEST_F(CertificateExportTest, ShouldWriteTheSolePartnerCompanyInTheTelematicWord
               "7MERIDA         15-07-17  0  0                 -  -    -  -  1  0  0  0  0  0");
   AddCaracRow(ctx, kCompany, "CJ", "LAS PERDIDAS DEL EJERCICIO POR IMPORTE DE     1234.56 EUROS,");
   AddCaracRow(ctx, kCompany, "CJ", "SE COMPENSARAN CON LOS BENEFICIOS FUTUROS.");
-  EXPECT_EQ(Export("T"), Golden("model7_telematic.txt"));
+  EXPECT_EQ(Export("T"), Golden("certificate/model7_telematic.txt"));
+}
+
+// The memoria: the company data in its heading, the activity ("I2"), the
+// distribution of the result (1,000.00 from the profit of the year), the
+// opening gross value of intangible assets (100.00 / 80.00) with its sums,
+// and the average staff (3.50 / 2.25); every other figure is 0 and writes
+// nothing.
+TEST_F(CertificateExportTest, ShouldWriteTheMemoriaWithItsTablesBetweenItsTexts) {
+  RunContext& ctx = d_.ctx();
+  AddCaracRow(ctx, kCompany, "I2", "ASESORIA FISCAL Y CONTABLE");
+  AddDatosRow(ctx, kCompany, "PE", {{51, 1000}});
+  AddDatosRow(ctx, kCompany, "PE");
+  AddDatosRow(ctx, kCompany, "M1", {{1, 100}});
+  AddDatosRow(ctx, kCompany, "M1", {{1, 80}});
+  AddDatosRow(ctx, kCompany, "M6", {{1, 3.5}});
+  AddDatosRow(ctx, kCompany, "M6", {{1, 2.25}});
+  EXPECT_EQ(Export("S", "MEMORIAS/MEM16004.TXT"), Golden("memoria/memoria.txt"));
 }
 
 }  // namespace
