@@ -4,7 +4,6 @@
 
 #include "accounts/accounts_data.h"
 #include "accounts/memoria_entry.h"
-#include "entry/renta.h"
 #include "model/amounts.h"
 #include "platform/fixed_text.h"
 #include "shell/entry_protocol.h"
@@ -12,12 +11,13 @@
 #include "shell/numeric_screen.h"
 #include "shell/page_text.h"
 #include "shell/prompts.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
-#include "shell/settings.h"
 #include "shell/settings_io.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 #include "shell/windows.h"
 #include "store/sections.h"
+#include "store/settings.h"
 
 namespace talvera {
 namespace {
@@ -104,13 +104,14 @@ void DrawAccountsScreen(RunContext& ctx, std::string_view title) {
 void SaveAccountsTexts(RunContext& ctx,
                        const std::vector<std::pair<std::string_view, std::vector<std::string>>>&
                            sections) {
+  const Db db(ctx);
   for (const auto& [code, lines] : sections) {
-    SeekSection(ctx, Area::kCarac, code);
-    for (const std::string& line : lines) WriteSectionText(ctx, code, line);
-    ReleaseLocks(ctx, Area::kCarac);
+    SeekSection(db, Area::kCarac, code);
+    for (const std::string& line : lines) WriteSectionText(db, code, line);
+    ReleaseLocks(db, Area::kCarac);
   }
-  MarkDeclarationChanged(ctx, kMemoria);
-  FlushIfWanted(ctx);
+  MarkDeclarationChanged(db, kMemoria);
+  FlushIfWanted(db);
 }
 
 void ENTRACUE(RunContext& ctx) {

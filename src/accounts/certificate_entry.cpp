@@ -14,7 +14,7 @@
 #include "shell/get_engine.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
 #include "shell/windows.h"
 
 namespace talvera {

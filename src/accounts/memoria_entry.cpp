@@ -6,6 +6,7 @@
 #include "shell/entry_protocol.h"
 #include "shell/numeric_screen.h"
 #include "shell/page_text.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
 #include "store/sections.h"
@@ -218,10 +219,11 @@ bool F_CUEMEMOR(RunContext& ctx, std::string_view code) {
     });
   }
   return RunEntryPages(ctx, pages, [&](RunContext& c) {
-    WriteNumericSection(c, t.code, {{Values(std::as_const(AMEMO1))},
-                                    {Values(std::as_const(AMEMO2))}});
-    MarkDeclarationChanged(c, kMemoria);
-    FlushIfWanted(c);
+    const Db db(c);
+    WriteNumericSection(db, t.code, {{Values(std::as_const(AMEMO1))},
+                                     {Values(std::as_const(AMEMO2))}});
+    MarkDeclarationChanged(db, kMemoria);
+    FlushIfWanted(db);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/main_menu.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/sections.h"
@@ -71,7 +72,9 @@ class AccountsEntryTest : public ::testing::Test {
 
   std::vector<std::string> Carac(std::string_view code) {
     std::vector<std::string> out;
-    for (const TextRow& r : ReadTextSection(d_.ctx(), kCompany, code)) out.push_back(r.text);
+    for (const TextRow& r : ReadTextSection(Db(d_.ctx(), kCompany), code)) {
+      out.push_back(r.text);
+    }
     return out;
   }
   std::string Memoria() const { return CompanyField(inst_, kCompany, "MEMORIA"); }
