@@ -236,6 +236,47 @@ TEST_F(InternetFileTest, TheMenuMarksOnlyThePagesThatApplyAndRefusesTheOthers) {
   EXPECT_FALSE(FileExists(File()));
 }
 
+TEST_F(InternetFileTest, TheMenuListsEveryPageAndAPageWithoutItsDrawerSaysSo) {
+  SetUpCompany("- ");
+  std::vector<std::string> entries;
+  std::string company, prompt, note;
+  Open();
+  d_.keys().Call([&] {
+    company = d_.Text(1, 4, 25);
+    prompt = MessageLine();
+    for (int row = 5; row <= 20; ++row) {
+      std::string line = d_.Text(row, 17, 55);
+      entries.push_back(line.erase(line.find_last_not_of(' ') + 1));
+    }
+  });
+  d_.Type("1 ");
+  d_.keys().Call([&] { note = MessageLine(); });
+  d_.Type("x-");
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  EXPECT_EQ(company, "Empresa    :   4 DELTA SA");
+  EXPECT_EQ(prompt, "¿ PAGINA ?   [  ]  [- ] Salir / [+ ] Por Impresora");
+  EXPECT_EQ(entries, (std::vector<std::string>{
+                         "[1 ] Carátula Declaración",
+                         "[2 ] Administr., Participaciones",
+                         "[3 ] Balance                    (Pág. 3, 4, 5 y 6)",
+                         "[7 ] Pérdidas y Ganancias       (Pág. 7, 8 y 19)",
+                         "[10] Estado de Cambios          (Pág. 10 y 11)",
+                         "[12] Liquidación                (Pág. 12, 13 y 14)",
+                         "[15] Compensaciones/Deducciones  (I)",
+                         "[16] Compensaciones/Deducciones  (II)",
+                         "[17] Compensaciones/Deducciones  (III)",
+                         "[21] Grupos",
+                         "[22] Reser.Canarias/Cooperativas",
+                         "[23] Fusiones, Escisiones, Canjes",
+                         "[24] Agrup.Inter.Econ./UTE",
+                         "[26] Tributación Conjunta",
+                         "",
+                         "[P ] Preparación Fichero Internet",
+                     }));
+  EXPECT_EQ(note, "PAGINA 1: SOLO LOS TEXTOS, SIN VALORES (PAGINA EN PREPARACION)");
+  EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
+}
+
 TEST_F(InternetFileTest, PrintingAllPagesGoesToThePrintFileAndTheOutsideProgram) {
   SetUpCompany("- ");
   OutsideProgram editor(inst_, d_.ctx());
