@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -593,6 +594,23 @@ TEST_F(AccountsEntryTest, ShouldSaveThePresenterInTheSettingsFileAndReadItBackAf
   EXPECT_EQ(name, "GESTORIA PEREZ");
   EXPECT_EQ(label, "Número   :");
   EXPECT_EQ(shown.row, 23) << "a stored presenter is shown first";
+}
+
+// A settings file that cannot be written is named; giving up leaves the
+// presenter in use as the file still has it.
+TEST_F(AccountsEntryTest, ShouldKeepThePresenterOfTheFileWhenItCannotBeWritten) {
+  const std::string file = inst_.File("SOCMEMOR.MEM");
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);  // the replacement cannot be renamed into place
+  std::string window;
+  d_.Type("14{Enter}64Gestoria Perez{PgDn}{Enter}");
+  d_.keys().Call([&] { window = d_.Dump(); });
+  d_.Type("A");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_NE(window.find("ERROR DE FICHERO"), std::string::npos) << window;
+  EXPECT_NE(window.find("SOCMEMOR.MEM"), std::string::npos) << window;
+  EXPECT_EQ(d_.ctx().mem.MMEMPRENOM, std::string(40, ' '));
+  EXPECT_EQ(d_.Text(14, 17, 47), "[4] Datos Presentante para Instancia de Cuentas") << d_.Dump();
 }
 
 }  // namespace
