@@ -16,6 +16,10 @@ bool DrawFormLines(PrintSession& ps, const FormPage& page, const CompanySnapshot
     LineValue value;
     if (line.value == FormLine::Value::kFigure) value = LineValue(line.figure.Evaluate(s));
     if (line.value == FormLine::Value::kText) value = LineValue(line.text(s));
+    if (line.value == FormLine::Value::kFigureOrZero) {
+      const double v = line.figure.Evaluate(s);
+      value = v == 0 ? LineValue(form::kZeroAmountText) : LineValue(v);
+    }
     if (line.length > 0) {
       F_VISSO(ps, line.skip, line.advance, line.column, value, line.from, line.length);
     } else {
@@ -49,6 +53,15 @@ FormLine TextLine(int column, TextFigure t, int skip, int advance) {
   l.text = std::move(t);
   return l;
 }
+
+FormLine ZeroShownLine(int column, Figure f, int skip, int advance) {
+  FormLine l = Line(column, std::move(f), skip, advance);
+  l.value = FormLine::Value::kFigureOrZero;
+  return l;
+}
+
+FormLine Beside(int column, Figure f) { return Line(column, std::move(f), 0, 0); }
+FormLine TextBeside(int column, TextFigure t) { return TextLine(column, std::move(t), 0, 0); }
 
 FormLine Break() {
   FormLine l;

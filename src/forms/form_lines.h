@@ -35,7 +35,9 @@ class PrintSession;
 
 struct FormLine {
   enum class Kind { kLine, kBreak };
-  enum class Value { kNone, kFigure, kText };
+  // kFigureOrZero: a figure that is written as "            0" when it
+  // is 0 instead of being left blank.
+  enum class Value { kNone, kFigure, kText, kFigureOrZero };
   Kind kind = Kind::kLine;
   int skip = 1;     // caption records to move forward (0: no caption)
   int advance = 1;  // rows to move down
@@ -62,7 +64,15 @@ FormLine Caption(int skip = 1, int advance = 1);
 // A caption with a figure, or with a text, at `column`.
 FormLine Line(int column, Figure f, int skip = 1, int advance = 1);
 FormLine TextLine(int column, TextFigure t, int skip = 1, int advance = 1);
+// A caption with a figure written "            0" when it is 0.
+FormLine ZeroShownLine(int column, Figure f, int skip = 1, int advance = 1);
+// A value on the row of the previous line (no caption, no row moved).
+FormLine Beside(int column, Figure f);
+FormLine TextBeside(int column, TextFigure t);
 FormLine Break();
+
+// The text of a zero amount where a page shows it: 12 blanks and "0".
+inline constexpr std::string_view kZeroAmountText = "            0";
 
 // A page from single lines and runs, in order.
 struct LineRun {

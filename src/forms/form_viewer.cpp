@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/equity_changes_page.h"
+#include "forms/form_pages.h"
 #include "forms/internet_file.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
@@ -134,6 +135,8 @@ void DrawPage(PrintSession& ps, std::string_view code) {
   if (e == nullptr) return;
   if (code == "10") {
     VISSO10(ps, "10");
+  } else if (HasFormDrawer(code)) {
+    DrawFormPage(ps, code);
   } else {
     DrawCaptionsOnly(ps, *e);
   }

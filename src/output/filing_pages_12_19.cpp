@@ -2,6 +2,7 @@
 // (settlement) and 19 (levelling reserve and the distribution of the
 // result).
 #include "model/adjustments.h"
+#include "model/form_boxes.h"
 #include "model/profit_loss.h"
 #include "model/settlement.h"
 #include "output/filing_pages.h"
@@ -27,26 +28,21 @@ struct CorrectionLine {
 
 void AddCorrections(FilingPage& page, std::string_view code, std::initializer_list<CorrectionLine> lines) {
   for (const CorrectionLine& l : lines) {
-    if (l.increase) page.push_back(A(V(code, adj::Increase(l.line))));
-    if (l.decrease) page.push_back(A(V(code, adj::Decrease(l.line))));
+    if (l.increase) page.push_back(A(box::Increase(code, l.line)));
+    if (l.decrease) page.push_back(A(box::Decrease(code, l.line)));
     Add(page, ZeroAmounts(l.zeros_after));
   }
 }
 
 constexpr bool kNo = false;
 
-double ValueOf(const CompanySnapshot& s, std::string_view code, int n) {
-  return s.Value({code, 1, n});
-}
-
 }  // namespace
 
 FilingPage IMPSO12(const FilingOptions&, int) {
-  const Figure result = Figure::Element(pe::kDistribution2016, pe::kResult);
   FilingPage page = Fields({
-      A(result),                                                  // 1
-      A(V("A1", 2)), A(V("A1", 22)),                              // 2, 3
-      A(result + V("A1", 2) - V("A1", 22)),                       // 4
+      A(box::AccountingResult()),                                 // 1
+      A(box::Increase("A1", 2)), A(box::Decrease("A1", 2)),       // 2, 3
+      A(box::ResultAfterFirstCorrection()),                       // 4
       ZeroAmounts(2),                                             // 5, 6
   });
   AddCorrections(page, "A1", {{3}, {4}, {5, true, true, 2}, {6}, {7}, {8, true, true, 1}, {9}, {10},
@@ -62,10 +58,9 @@ FilingPage IMPSO12(const FilingOptions&, int) {
 }
 
 FilingPage IMPSO13(const FilingOptions&, int) {
-  const auto cooperative = Regime('4');
-  const auto transparent = Regime('3');
-  const Condition not_cooperative = [](const CompanySnapshot& s) { return s.declaration.M_REGTRIBU != "4"; };
-  FilingPage page = Fields({A(V("A3", 16)), A(V("A3", 36))});  // 1, 2
+  const auto coop = [](Figure f) { return A(box::WhenRegime('4', std::move(f))); };
+  const auto transp = [](Figure f) { return A(box::WhenRegime('3', std::move(f))); };
+  FilingPage page = Fields({A(box::Increase("A3", 16)), A(box::Decrease("A3", 16))});  // 1, 2
   AddCorrections(page, "A4", {{2}, {3}, {4}, {5}, {6}, {7}, {8, kNo, true, 2}, {9}, {10}});
   Add(page, Fields({A(a6::Value(a6::kCooperativeReductionApplied)), A(a6::Value(a6::kFreeIncrease)),
                     A(a6::Value(a6::kFreeDecrease))}));
@@ -81,34 +76,23 @@ FilingPage IMPSO13(const FilingOptions&, int) {
       A(a6::LevellingAdditionsApplied()),                                // 52
       A(a6::LevellingReductionsApplied()),                               // 53
       A(a6::Value(a6::kBase)),                                           // 54
-      A(When(cooperative, V("L1", l1::kCooperativeBase))),               // 55
-      A(When(cooperative, V("L1", l1::kExtraCooperativeBase))),          // 56
-      A(When(transparent, V("L1", l1::kResidentMembersBase))),           // 57
-      A(When(transparent, V("L1", l1::kNonResidentMembersBase))),        // 58
-      A(When(transparent, V("L1", l1::kBaseAtOnePercent))),              // 59
+      coop(box::Settlement("L1", l1::kCooperativeBase)),                 // 55
+      coop(box::Settlement("L1", l1::kExtraCooperativeBase)),            // 56
+      transp(box::Settlement("L1", l1::kResidentMembersBase)),           // 57
+      transp(box::Settlement("L1", l1::kNonResidentMembersBase)),        // 58
+      transp(box::Settlement("L1", l1::kBaseAtOnePercent)),              // 59
       ZeroAmounts(3),                                                    // 60-62
-      A(When(not_cooperative, a6::Value(a6::kLossWithoutLimit))),        // 63
-      A(When(cooperative, a6::Value(a6::kLossWithoutLimit))),            // 64
+      A(box::UnlessRegime('4', a6::Value(a6::kLossWithoutLimit))),       // 63
+      coop(a6::Value(a6::kLossWithoutLimit)),                            // 64
       ZeroAmounts(2),                                                    // 65, 66
-      N(4, Snap([](const CompanySnapshot& s) {                           // position 1135
-          if (s.declaration.M_REGTRIBU == "3" && s.declaration.M_TIPOTRAN == "4") return 0.0;
-          return ValueOf(s, "L1", l1::kRate) * 100;
-        })),
+      N(4, Figure::Times(box::TaxRate(), 100)),                          // position 1135
   }));
-  for (const int n : {8, 14, 15, 16, 17, 12, 18, 19, 20}) page.push_back(A(When(cooperative, V("L1", n))));  // 1139
+  for (const int n : {8, 14, 15, 16, 17, 12, 18, 19, 20}) page.push_back(coop(V("L1", n)));  // 1139
   return page;
 }
 
 FilingPage IMPSO14(const FilingOptions&, int) {
-  // The share of the members not resident in Spain of a transparent entity
-  // of type 3, 1 for everyone else.
-  const auto times_k = [](int n) {
-    return Snap([n](const CompanySnapshot& s) {
-      const Declaration& d = s.declaration;
-      const double k = d.M_REGTRIBU == "3" && d.M_TIPOTRAN == "3" ? Money(d.M_NORETRAN / 100) : 1.0;
-      return Money(ValueOf(s, "L5", n) * k);
-    });
-  };
+  const auto times_k = [](int n) { return box::NonResidentShareOf(n); };
   FilingPage page = Fields({A(V("L1", 20)), A(V("L1", 21))});
   for (int n = 23; n <= 37; ++n) page.push_back(A(V("L2", n)));  // 3-17
   Add(page, Fields({A(V("L4", 1)), A(V("L4", 2)), A(V("L4", 15)), A(V("L4", 13)), A(V("L4", 17)),
@@ -132,9 +116,8 @@ FilingPage IMPSO19(const FilingOptions&, int) {
   const auto a6v = [&with_a6](Figure f) { return A(When(with_a6, std::move(f))); };
   const auto dist1 = [](int n) { return Figure::Element(pe::kDistribution2016, n); };
   const auto dist2 = [](int n) { return Figure::Element(pe::kDistribution2015, n); };
-  const auto pos = [](Figure f) { return A(Figure::Positive(std::move(f))); };
-  const Figure s1 = Figure::SumOfPositives(pe::kDistribution2016, {1, 3});
-  const Figure s2 = Figure::SumOfPositives(pe::kDistribution2016, {4, 11});
+  const auto pos = [](int n) { return A(box::DistributionShown(n)); };
+  const Figure s1 = box::DistributionBase();
   const Figure a7 = a6::Value(a6::kLevellingAddition), a9 = a6::Value(a6::kLevellingAdditionApplied);
   const Figure a31 = a6::Value(a6::kLevellingAdditionPending);
   const Figure a33 = a6::Value(a6::kLevellingAdditionPendingApplied);
@@ -150,16 +133,16 @@ FilingPage IMPSO19(const FilingOptions&, int) {
       ZeroAmounts(2),                                                      // 23, 24
       a6v(dist2(5) + dist1(5)), a6v(dist2(5) + dist1(5)),                  // 25, 26
       ZeroAmounts(2),                                                      // 27, 28
-      pos(dist1(1)), pos(dist1(2)), pos(dist1(3)),                         // 29-31
+      pos(1), pos(2), pos(3),                                              // 29-31
       A(s1),                                                               // 32
-      A(Figure::SumOfPositives(pe::kDistribution2016, {4, 6})),            // 33
-      pos(dist1(4)), pos(dist1(5)), pos(dist1(6)),                         // 34-36
-      pos(dist1(7)), pos(dist1(8)),                                        // 37, 38
+      A(box::DistributionToReserves()),                                    // 33
+      pos(4), pos(5), pos(6),                                              // 34-36
+      pos(7), pos(8),                                                      // 37, 38
       ZeroAmounts(1),                                                      // 39
-      pos(dist1(9)), pos(dist1(10)),                                       // 40, 41
+      pos(9), pos(10),                                                     // 40, 41
       ZeroAmounts(1),                                                      // 42
-      pos(s1 - s2),                                                        // 43
-      pos(dist1(11)),                                                      // 44
+      A(box::DistributionRemainder()),                                     // 43
+      pos(11),                                                             // 44
       A(s1),                                                               // 45
       ZeroAmounts(54),                                                     // 46-99
       Spaces(66), Spaces(26),

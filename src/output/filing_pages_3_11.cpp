@@ -3,6 +3,7 @@
 // Every field is an amount.
 #include "model/balance.h"
 #include "model/equity_changes.h"
+#include "model/form_boxes.h"
 #include "model/profit_loss.h"
 #include "output/filing_pages.h"
 #include "output/filing_vocabulary.h"
@@ -13,19 +14,20 @@ using namespace filing;
 
 namespace {
 
-// The amounts of an array: [n], Σ[from..to], [i] + [j].
+// The amounts of an array: [n], Σ[from..to], [i] + [j] (the boxes the form
+// pages show too).
 struct ArrayFigures {
-  SectionRow row;
-  FilingField operator[](int n) const { return A(Figure::Element(row, n)); }
-  FilingField Sum(int from, int to) const { return A(Figure::Sum(row, {from, to})); }
-  FilingField Plus(int i, int j) const {
-    return A(Figure::Element(row, i) + Figure::Element(row, j));
-  }
+  Figure (*element)(int);
+  Figure (*sum)(int, int);
+  Figure (*pair)(int, int);
+  FilingField operator[](int n) const { return A(element(n)); }
+  FilingField Sum(int from, int to) const { return A(sum(from, to)); }
+  FilingField Plus(int i, int j) const { return A(pair(i, j)); }
 };
 
-const ArrayFigures kActi{bal::kAssets2016};
-const ArrayFigures kPasi{bal::kEquity2016};
-const ArrayFigures kResu{pe::kAccount2016};
+const ArrayFigures kActi{box::Asset, box::AssetSum, box::AssetPair};
+const ArrayFigures kPasi{box::Equity, box::EquitySum, box::EquityPair};
+const ArrayFigures kResu{box::Account, box::AccountSum, box::AccountPair};
 
 }  // namespace
 

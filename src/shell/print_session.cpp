@@ -101,7 +101,7 @@ void WriteValue(PrintSession& ps, int column, const LineValue& value) {
 bool LineWrite(PrintSession& ps, int skip, int advance, int column, const LineValue& value,
                bool caption, int from, int length) {
   ps.MLIN += advance;
-  if (skip > 0) SkipTexts(ps.ctx(), skip);
+  if (skip > 0) SkipTexts(ps, skip);
   if (skip > 0 || caption) WriteCaption(ps, from, length);
   WriteValue(ps, column, value);
   return true;
@@ -250,11 +250,20 @@ std::string F_ALFAMIN(std::string_view text) {
 void PositionBeforeBlock(PrintSession& ps, std::string_view key) {
   RunContext& ctx = ps.ctx();
   bool found = false;
+  ps.before_first_text = false;
   Must(ctx, [&] { return ctx.db.TEXTO.Seek(key, &found); });
-  if (found) SkipTexts(ctx, -1);
+  if (!found) return;
+  SkipTexts(ctx, -1);
+  // Before the first record the table stays on it: the first caption is
+  // then that record, not the next one.
+  ps.before_first_text = ctx.db.TEXTO.Bof();
 }
 
-void SkipTexts(PrintSession& ps, int n) { SkipTexts(ps.ctx(), n); }
+void SkipTexts(PrintSession& ps, int n) {
+  if (n > 0 && ps.before_first_text) --n;
+  ps.before_first_text = false;
+  if (n != 0) SkipTexts(ps.ctx(), n);
+}
 
 bool RunOutsideProgram(RunContext& ctx, const std::string& host_file) {
   std::string program;

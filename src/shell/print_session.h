@@ -103,6 +103,10 @@ class PrintSession {
   int MLIN = 0;        // the current output row
   int MCOL = 0;        // the current output column (the deposit document)
   bool M_CTAS = false;  // the accounts viewer is drawing (statement of changes)
+  // TEXTO stands on the first record of the table although the position
+  // before it was asked for (the block's key is the lowest of the index):
+  // the next move forward stays there.
+  bool before_first_text = false;
 
  private:
   void ReportFailure(const Status& s);

@@ -1,0 +1,260 @@
+// The form pages of the viewer: every drawer walks exactly its run of
+// SOCTEXTO, End at a break ends the page, absent sections leave captions
+// without values, the printed balance sheet byte for byte, and the amounts
+// a printed page shares with the filing file.
+#include "forms/form_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/form_viewer.h"
+#include "forms/print_session.h"
+#include "output/filing_pages.h"
+#include "platform/file_system.h"
+#include "platform/fixed_text.h"
+#include "shell/page_text.h"
+#include "shell/run_context.h"
+#include "store/datosini.h"
+#include "store/snapshot.h"
+#include "support/installation.h"
+#include "support/open_company.h"
+#include "support/print_stand_ins.h"
+
+namespace talvera::testing {
+namespace {
+
+// A general regime company with a balance sheet, an account, corrections,
+// a tax base and a settlement (amounts worked out by hand below).
+void CraftGeneralCompany(RunContext& c) {
+  AddDatosRow(c, 7, "B ", {{1, 1000.5}, {3, 250}, {12, 300}, {13, 45.25}, {21, 1500}});
+  AddDatosRow(c, 7, "B ", {{1, 3000}, {10, 95.75}});
+  AddDatosRow(c, 7, "B ");
+  AddDatosRow(c, 7, "B ");
+  AddDatosRow(c, 7, "PE", {{1, 500}, {20, -300}, {50, -104.25}, {51, 95.75}, {57, 95.75}});
+  AddDatosRow(c, 7, "PE");
+  AddDatosRow(c, 7, "A1", {{1, 95.75}, {2, 104.25}, {3, 50}, {24, 20}, {38, 50}, {39, 20}, {40, 230}});
+  AddDatosRow(c, 7, "A6", {{1, 230}, {40, 230}});
+  AddDatosRow(c, 7, "L1", {{1, 230}, {7, 25}, {8, 57.5}, {10, 57.5}, {20, 57.5}});
+  AddDatosRow(c, 7, "L4", {{1, 57.5}, {25, 57.5}});
+  AddDatosRow(c, 7, "L5", {{1, 57.5}, {3, 57.5}, {5, 10}, {11, 47.5}, {19, 47.5}});
+}
+
+class FormPagesTest : public OpenCompanyTest {
+ protected:
+  FormPagesTest() : OpenCompanyTest(7, "SIETE S.L.") {}
+
+  void Craft() {
+    CraftGeneralCompany(ctx());
+    ctx().g.MNOMBRE = "SIETE S.L." + std::string(25, ' ');  // NOMBRE is 35 characters
+    F_DATOSINI(ctx(), 7);
+  }
+
+  std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileToString(path, &bytes).ok()) << path;
+    return bytes;
+  }
+
+  // The lines of the print file.
+  std::vector<std::string> PrintedLines() {
+    const std::string bytes = ReadFile(inst_.File("VISSOCIE.TXT"));
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      lines.push_back(bytes.substr(at, end - at));
+    }
+    lines.push_back(bytes.substr(at));
+    return lines;
+  }
+};
+
+using Drawer = bool (*)(PrintSession&, const CompanySnapshot&);
+
+struct DrawerCase {
+  const char* name;
+  Drawer drawer;
+  const char* run;
+  size_t records;
+  int breaks;
+};
+
+const DrawerCase kDrawers[] = {
+    {"VISSO3", VISSO3, "b ", 80, 5},
+    {"VISSO7", VISSO7, "pe", 97, 8},
+    {"VISSO12", VISSO12, "12", 85, 5},
+    {"VISSO14", VISSO14, "14", 47, 3},
+};
+
+// Every drawer advances through exactly the records of its run: it ends on
+// the run's last record, so a caption step past the end (or into the next
+// run) fails; on the screen it stops at each of its breaks.
+TEST_F(FormPagesTest, EveryDrawerWalksItsWholeRunInEveryMode) {
+  Craft();
+  UseFakePrinter(ctx());
+  ctx().mem.MMEMIMPWIN = "-";
+  for (const DrawerCase& k : kDrawers) {
+    EXPECT_EQ(ReadTextRun(ctx(), k.run).size(), k.records) << k.name;
+    for (const bool printing : {false, true}) {
+      std::string last, next_key;
+      bool went_on = false;
+      ws_.Run(std::string(printing ? 0 : k.breaks, 'x'), [&](RunContext& c) {
+        const CompanySnapshot s = LoadCompanySnapshot(c, 7);
+        PrintSession ps(c);
+        ps.SetScreenMode();
+        ps.MLIN = 2;
+        if (printing) {
+          ps.SetPrinterMode();
+          ps.BeginPrinting();
+        }
+        went_on = k.drawer(ps, s);
+        last = std::string(TrimRight(c.db.TEXTO.Text("TEXTO")));
+        const bool at_key = std::string(c.db.TEXTO.Text("CLAVE")) == k.run;
+        EXPECT_TRUE(at_key) << k.name << ": TEXTO left its run";
+        EXPECT_TRUE(c.db.TEXTO.Skip(1).ok());
+        next_key = c.db.TEXTO.Eof() ? "" : std::string(c.db.TEXTO.Text("CLAVE"));
+        if (printing) ps.EndPrinting();
+      });
+      const std::string where = std::string(k.name) + (printing ? " printing" : " screen");
+      EXPECT_TRUE(went_on) << where;
+      EXPECT_EQ(last, std::string(TrimRight(ReadTextRun(ctx(), k.run).back()))) << where;
+      EXPECT_NE(next_key, k.run) << where << ": records of the run left unwalked";
+      EXPECT_EQ(ws_.KeysLeft(), 0u) << where << ": breaks";
+    }
+  }
+}
+
+TEST_F(FormPagesTest, EndAtTheFirstBreakOfTheBalanceLeavesOnlyTheNonCurrentAssets) {
+  Craft();
+  // The viewer waits at the first break: the title, the non-current assets.
+  EXPECT_EQ(ws_.Run("3 ", VISUASOC), Outcome::kKeysRanOut);
+  EXPECT_EQ(ws_.Text(3, 1, 16), "BALANCE DE PYMES");
+  EXPECT_EQ(ws_.Text(6, 1, 22), "A) ACTIVO NO CORRIENTE");
+  EXPECT_EQ(ws_.Text(6, 52, 13), "     1,250.50");
+  EXPECT_EQ(ws_.Text(7, 52, 13), "     1,000.50");
+  EXPECT_EQ(ws_.Text(8, 49, 13), "     1,000.50");
+  EXPECT_EQ(ws_.Text(10, 52, 13), "       250.00");
+  EXPECT_EQ(ws_.Text(19, 1, 30), "  VII. Deudores comerciales no");
+  EXPECT_EQ(ws_.Text(21, 1, 78), std::string(78, ' ')) << "nothing of the current assets";
+  // End: the page ends and the viewer asks for the next page.
+  EXPECT_EQ(ws_.Run("3 {End}", VISUASOC), Outcome::kKeysRanOut);
+  EXPECT_NE(ws_.Row(23).find("PAGINA ?"), std::string::npos) << ws_.Dump();
+  EXPECT_EQ(ws_.Text(5, 17, 9), "[1 ] Cará") << "the menu again";
+}
+
+TEST_F(FormPagesTest, TheNextPartOfAPageIsWrittenFromTheTopAfterABreak) {
+  Craft();
+  EXPECT_EQ(ws_.Run("3 x", VISUASOC), Outcome::kKeysRanOut);
+  EXPECT_EQ(ws_.Text(3, 1, 19), "B) ACTIVO CORRIENTE");
+  EXPECT_EQ(ws_.Text(3, 52, 13), "     1,845.25");
+  EXPECT_EQ(ws_.Text(19, 1, 20), "TOTAL ACTIVO (A + B)");
+  EXPECT_EQ(ws_.Text(19, 52, 13), "     3,095.75");
+}
+
+// With every section absent a page shows its captions and no amount.
+TEST_F(FormPagesTest, APageWithItsSectionsAbsentShowsOnlyItsCaptions) {
+  ctx().mem.MMEMIMPWIN = "+";
+  OutsideProgram editor(inst_, ctx());
+  for (const DrawerCase& k : kDrawers) {
+    ws_.Run([&](RunContext& c) {
+      const CompanySnapshot s = LoadCompanySnapshot(c, 7);
+      PrintSession ps(c);
+      ps.SetPrinterMode();
+      ps.BeginPrinting();
+      k.drawer(ps, s);
+      ps.EndPrinting();
+    });
+    const std::vector<std::string> lines = PrintedLines();
+    const std::vector<std::string> captions = ReadTextRun(ctx(), k.run);
+    ASSERT_EQ(lines.size(), captions.size() + 2) << k.name;  // the first row, the dashes
+    int zeros = 0;
+    for (size_t i = 0; i < captions.size(); ++i) {
+      const std::string& line = lines[i + 1];
+      const std::string caption = F_ALFAMIN(captions[i]);
+      const std::string shown = " " + caption;
+      EXPECT_EQ(line.substr(0, shown.size()), shown) << k.name << " record " << i + 1;
+      if (line.size() > shown.size()) {
+        // Only the corrections page writes its results of 0 as a text.
+        EXPECT_EQ(line.substr(66), std::string(form::kZeroAmountText)) << k.name << " record " << i + 1;
+        ++zeros;
+      }
+    }
+    EXPECT_EQ(zeros, std::string(k.name) == "VISSO12" ? 4 : 0) << k.name;
+  }
+}
+
+TEST_F(FormPagesTest, ThePrintedBalanceSheetIsTheGoldenFile) {
+  Craft();
+  ctx().mem.MMEMIMPWIN = "+";
+  OutsideProgram editor(inst_, ctx());
+  EXPECT_EQ(ws_.Run("+3 ", VISUASOC), Outcome::kKeysRanOut);
+  const std::string golden =
+      ReadFile(std::string(TALVERA_FIXTURES_DIR) + "/forms/VISSOCIE_balance.TXT");
+  const std::string printed = ReadFile(inst_.File("VISSOCIE.TXT"));
+  EXPECT_EQ(printed, golden);
+  EXPECT_EQ(editor.Calls(), (std::vector<std::string>{inst_.File("VISSOCIE.TXT")}));
+}
+
+// The amount at the end of the printed line that starts with `caption`.
+double PrintedAmount(const std::vector<std::string>& lines, const std::string& caption, int column) {
+  for (const std::string& line : lines) {
+    if (line.rfind(" " + caption, 0) != 0) continue;
+    std::string text = line.size() > static_cast<size_t>(column) ? line.substr(column, 13) : "";
+    std::string digits;
+    for (char ch : text) {
+      if (ch != ',' && ch != ' ') digits += ch;
+    }
+    return digits.empty() ? 0 : std::stod(digits);
+  }
+  ADD_FAILURE() << "no printed line " << caption;
+  return -1;
+}
+
+// Amount k (from 1) of a filing page's data.
+double FiledAmount(FilingPage (*page)(const FilingOptions&, int), const CompanySnapshot& s, int k) {
+  const std::string data = WriteFields(page({}, 1), s);
+  const std::string field = data.substr(17 * (k - 1), 17);
+  const bool negative = field[0] == 'N';
+  return (negative ? -1 : 1) * std::stod(field.substr(negative ? 1 : 0)) / 100;
+}
+
+TEST_F(FormPagesTest, AnAmountPrintedAndFiledIsTheSameNumber) {
+  Craft();
+  ctx().mem.MMEMIMPWIN = "+";
+  OutsideProgram editor(inst_, ctx());
+  EXPECT_EQ(ws_.Run("+00", VISUASOC), Outcome::kKeysRanOut);
+  const std::vector<std::string> lines = PrintedLines();
+  CompanySnapshot s;
+  ws_.Run([&](RunContext& c) { s = LoadCompanySnapshot(c, 7); });
+  struct Case {
+    const char* caption;
+    int column;
+    FilingPage (*page)(const FilingOptions&, int);
+    int amount;
+    double by_hand;
+  };
+  for (const Case& k : {
+           Case{"A) ACTIVO NO CORRIENTE", 52, IMPSO3, 1, 1250.5},
+           Case{"TOTAL ACTIVO (A + B)", 52, IMPSO4, 32, 3095.75},
+           Case{"TOTAL PATRIMONIO NETO Y PASIVO", 51, IMPSO6, 27, 3095.75},
+           Case{"C) RESULTADO ANTES DE IMPUESTOS", 52, IMPSO8, 33, 200},
+           Case{"D) RESULTADO DEL EJERCICIO", 52, IMPSO8, 35, 95.75},
+           Case{"   Total base de reparto", 52, IMPSO19, 32, 95.75},
+           Case{"Resultado de la cuenta de p", 66, IMPSO12, 1, 95.75},
+           Case{"Resultado antes del Impuesto", 66, IMPSO12, 4, 200},
+           Case{"Base imponible ....", 66, IMPSO13, 54, 230},
+           Case{"Total correcciones al resultado", 53, IMPSO13, 41, 50},
+           Case{"Total correcciones al resultado", 66, IMPSO13, 42, 20},
+           Case{"Cuota \xEDntegra ajustada", 66, IMPSO14, 1, 57.5},
+           Case{"Cuota l\xEDquida positiva", 66, IMPSO14, 30, 57.5},
+           Case{"L\xEDquido a ingresar", 53, IMPSO14, 58, 47.5},
+       }) {
+    EXPECT_EQ(PrintedAmount(lines, k.caption, k.column), k.by_hand) << k.caption;
+    EXPECT_EQ(FiledAmount(k.page, s, k.amount), k.by_hand) << k.caption;
+  }
+}
+
+}  // namespace
+}  // namespace talvera::testing
