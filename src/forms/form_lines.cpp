@@ -8,7 +8,15 @@
 namespace talvera {
 
 bool DrawFormLines(PrintSession& ps, const FormPage& page, const CompanySnapshot& s) {
-  for (const FormLine& line : page) {
+  for (size_t i = 0; i < page.size(); ++i) {
+    const FormLine& line = page[i];
+    if (line.kind == FormLine::Kind::kPassOver) {
+      if (line.shown(s)) continue;
+      SkipTexts(ps, line.pass_records);
+      if (ps.printing()) ps.MLIN += line.pass_rows;
+      i += static_cast<size_t>(line.pass_lines);
+      continue;
+    }
     if (line.kind == FormLine::Kind::kBreak) {
       if (F_CORTAR(ps)) return false;
       continue;
@@ -67,6 +75,30 @@ FormLine Break() {
   FormLine l;
   l.kind = FormLine::Kind::kBreak;
   return l;
+}
+
+std::vector<FormLine> Section(std::function<bool(const CompanySnapshot&)> shown,
+                              std::initializer_list<LineRun> runs, bool rows_when_printing) {
+  const FormPage lines = Lines(runs);
+  FormLine marker;
+  marker.kind = FormLine::Kind::kPassOver;
+  marker.shown = std::move(shown);
+  marker.pass_lines = static_cast<int>(lines.size());
+  marker.pass_records = CaptionRecords(lines);
+  for (const FormLine& l : lines) {
+    if (l.kind == FormLine::Kind::kLine && rows_when_printing) marker.pass_rows += l.advance;
+  }
+  std::vector<FormLine> out = {marker};
+  out.insert(out.end(), lines.begin(), lines.end());
+  return out;
+}
+
+int CaptionRecords(const std::vector<FormLine>& lines) {
+  int records = 0;
+  for (const FormLine& l : lines) {
+    if (l.kind == FormLine::Kind::kLine) records += l.skip;
+  }
+  return records;
 }
 
 FormPage Lines(std::initializer_list<LineRun> runs) {

@@ -22,6 +22,7 @@
 #ifndef TALVERA_FORMS_FORM_LINES_H_
 #define TALVERA_FORMS_FORM_LINES_H_
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -34,7 +35,10 @@ namespace talvera {
 class PrintSession;
 
 struct FormLine {
-  enum class Kind { kLine, kBreak };
+  // kPassOver: the next `pass_lines` lines of the table are a section
+  // drawn only when `shown` holds; otherwise its caption records are
+  // passed over (and, printing, its rows).
+  enum class Kind { kLine, kBreak, kPassOver };
   // kFigureOrZero: a figure that is written as "            0" when it
   // is 0 instead of being left blank.
   enum class Value { kNone, kFigure, kText, kFigureOrZero };
@@ -50,6 +54,9 @@ struct FormLine {
   // print file.
   int from = 0;
   int length = 0;
+  // kPassOver
+  std::function<bool(const CompanySnapshot&)> shown;
+  int pass_lines = 0, pass_records = 0, pass_rows = 0;
 };
 using FormPage = std::vector<FormLine>;
 
@@ -81,6 +88,15 @@ struct LineRun {
   std::vector<FormLine> lines;
 };
 FormPage Lines(std::initializer_list<LineRun> runs);
+
+// A section of a page: its lines when `shown` holds for the snapshot;
+// otherwise its caption records are passed over, and when printing (with
+// `rows_when_printing`) its rows too; on the screen the page closes up.
+std::vector<FormLine> Section(std::function<bool(const CompanySnapshot&)> shown,
+                              std::initializer_list<LineRun> runs, bool rows_when_printing = true);
+// The records a run of lines walks.
+int CaptionRecords(const std::vector<FormLine>& lines);
+
 
 }  // namespace form
 }  // namespace talvera

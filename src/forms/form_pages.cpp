@@ -111,7 +111,12 @@ bool VISSO7(PrintSession& ps, const CompanySnapshot& s) {
   return DrawFormLines(ps, ProfitAndLossLines(), s);
 }
 
-bool HasFormDrawer(std::string_view code) { return code == "3 " || code == "7 " || code == "12"; }
+bool HasFormDrawer(std::string_view code) {
+  for (std::string_view c : {"3 ", "7 ", "12", "15", "21", "22"}) {
+    if (code == c) return true;
+  }
+  return false;
+}
 
 void DrawFormPage(PrintSession& ps, std::string_view code) {
   RunContext& ctx = ps.ctx();
@@ -122,6 +127,12 @@ void DrawFormPage(PrintSession& ps, std::string_view code) {
     VISSO7(ps, s);
   } else if (code == "12") {
     if (VISSO12(ps, s)) VISSO14(ps, s);
+  } else if (code == "15") {
+    VISSO15(ps, s);
+  } else if (code == "21") {
+    VISSO21(ps, s);
+  } else if (code == "22") {
+    VISSO22(ps, s);
   }
 }
 

@@ -6,6 +6,12 @@
 //                                        distribution of the result (19)
 //   "12"  VISSO12  run "12"  85 records  corrections and tax base (12, 13)
 //         VISSO14  run "14"  47 records  settlement (14), drawn after VISSO12
+//   "15"  VISSO15  run "15"  58 records  losses and percentage deductions; the
+//                                        21 records of the losses passed over
+//                                        without "D5" or for a cooperative
+//   "21"  VISSO21  run "21"  20 records  group data; 19 passed over without it
+//   "22"  VISSO22  run "22"  45 records  Canary Islands reserve (10 records
+//                                        passed over without "D6"), cooperatives
 //
 // Every amount a page shares with the filing file is the same figure
 // (model/form_boxes.h, model/adjustments.h).  A drawer returns false when
@@ -27,12 +33,18 @@ FormPage BalanceSheetLines();
 FormPage ProfitAndLossLines();
 FormPage TaxBaseLines();
 FormPage SettlementLines();
+FormPage CompensationsLines();
+FormPage GroupLines();
+FormPage CanaryAndCooperativeLines();
 
 // The drawers: TEXTO put before the run, then the table.
 bool VISSO3(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO7(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO12(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO14(PrintSession& ps, const CompanySnapshot& s);
+bool VISSO15(PrintSession& ps, const CompanySnapshot& s);
+bool VISSO21(PrintSession& ps, const CompanySnapshot& s);
+bool VISSO22(PrintSession& ps, const CompanySnapshot& s);
 
 // The drawer of a menu code over the open company (MNUMERO); "12" draws
 // page 14 after pages 12 and 13.  False when the code has no drawer here.

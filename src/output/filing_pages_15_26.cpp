@@ -31,38 +31,7 @@ std::vector<double> Values(const CompanySnapshot& s, std::string_view code, int 
   return out;
 }
 
-// d, a, r of each item, one after the other.
-std::vector<double> Flat(const std::vector<Applied>& items) {
-  std::vector<double> out;
-  for (const Applied& x : items) out.insert(out.end(), {x.d, x.a, x.r});
-  return out;
-}
-
 void Append(std::vector<double>& out, const Applied& t) { out.insert(out.end(), {t.d, t.a, t.r}); }
-
-// Losses applied against a remaining limit, items that are not positive
-// written as three zeros and left out of the application and the totals;
-// then the totals and the further amount twice.
-std::vector<double> LossBlock(const CompanySnapshot& s, int last, double limit, int further) {
-  const std::vector<double> items = Values(s, "D5", 1, last);
-  std::vector<double> positive;
-  for (const double d : items) {
-    if (d > 0) positive.push_back(d);
-  }
-  const std::vector<Applied> applied = ApplyAgainstRemainingLimit(positive, limit);
-  std::vector<double> out;
-  size_t next = 0;
-  for (const double d : items) {
-    if (d > 0) {
-      Append(out, applied[next++]);
-    } else {
-      out.insert(out.end(), {0, 0, 0});
-    }
-  }
-  Append(out, TotalOf(applied));
-  out.insert(out.end(), {Val(s, "D5", further), Val(s, "D5", further)});
-  return out;
-}
 
 // A block of percentage deductions: items i of `items`, each written as
 // A base, N4 rate × 100, A d, A a, A r (A 0 instead of r when `no_rest`),
@@ -70,18 +39,7 @@ std::vector<double> LossBlock(const CompanySnapshot& s, int last, double limit, 
 // (and r), and N7 the total percentage × 10,000.
 void AddRateBlock(FilingPage& page, std::string_view code, std::vector<int> items, int rate_offset,
                   int deduction_offset, int limit, int total_rate, bool no_rest) {
-  const std::string c(code);
-  const AmountList applied = [c, items, deduction_offset, limit](const CompanySnapshot& s) {
-    std::vector<double> d;
-    for (const int i : items) d.push_back(Val(s, c, i + deduction_offset));
-    const std::vector<Applied> a = ApplyAgainstRemainingLimit(d, Val(s, c, limit));
-    std::vector<double> out = Flat(a);
-    double bases = 0;
-    for (const int i : items) bases = Money(bases + Money(Val(s, c, i)));
-    const Applied t = TotalOf(a);
-    out.insert(out.end(), {bases, t.d, t.a, t.r});
-    return out;
-  };
+  const AmountList applied = RateBlock(code, items, deduction_offset, limit);
   for (size_t k = 0; k < items.size(); ++k) {
     const int i = items[k];
     page.push_back(A(V(code, i)));
@@ -117,17 +75,13 @@ FilingPage IMPSO15(const FilingOptions&, int) {
   FilingPage page;
   // 13: the losses of earlier periods against the compensation applied;
   // a cooperative's "D5" holds negative quotas, filed on page 22 instead.
-  Add(page, AmountBlock(65, [](const CompanySnapshot& s) {
-        if (s.declaration.M_REGTRIBU == "4") return std::vector<double>();
-        return LossBlock(s, 20, Val(s, "A6", a6::kLossCompensated), d5::kFurther);
-      }));
+  Add(page, AmountBlock(65, LossCompensationBlock()));
   AddRateBlock(page, "D7", Items(1, 7), 22, 11, d7::kGroupAApplied, d7::kGroupAPercentage, false);  // 1118
   AddRateBlock(page, "D7", {41, 42}, 10, 5, d7::kGroupBApplied, d7::kGroupBPercentage, false);     // 1697
   Add(page, AmountBlock(6, [](const CompanySnapshot& s) {                                           // 1916
-        const double d = Val(s, "D7", d7::kGroupC);
-        const double a = std::min(d, Val(s, "D7", d7::kGroupCApplied));
-        const double r = Money(d - a);
-        return std::vector<double>{d, a, r, d, a, r};
+        std::vector<double> out = SingleItemBlock()(s);
+        out.insert(out.end(), out.begin(), out.end());
+        return out;
       }));
   AddRateBlock(page, "D8", Items(1, 10), 26, 14, d8::kAppliedLines1To10, d8::kPercentage, true);  // 2018
   return page;
@@ -136,13 +90,7 @@ FilingPage IMPSO15(const FilingOptions&, int) {
 FilingPage IMPSO16(const FilingOptions&, int) {
   FilingPage page;
   AddRateBlock(page, "D8", {11, 12}, 26, 14, d8::kAppliedLines11To12, d8::kPercentage, false);  // 13
-  Add(page, AmountBlock(9, [](const CompanySnapshot& s) {                                       // 232
-        const std::vector<Applied> a =
-            ApplyAgainstRemainingLimit(Values(s, "D8", 13, 14), Val(s, "D8", d8::kAppliedLines13To14));
-        std::vector<double> out = Flat(a);
-        Append(out, TotalOf(a));
-        return out;
-      }));
+  Add(page, AmountBlock(9, LastPercentageBlock()));                                             // 232
   Add(page, ZeroAmounts(6));                                                                    // 385
   for (int j = 14; j <= 27; ++j) AddDifferenceLine(page, "D3", j, d3::Applied(j));
   page.push_back(A(SumV("D3", 14, 27)));
@@ -276,35 +224,16 @@ FilingPage IMPSO2B(const FilingOptions&, int) {
 
 namespace {
 
-bool WithGroup(const CompanySnapshot& s) {
-  return s.declaration.M_REGGRUPO == "+" && s.Present("GR");
-}
-
-// Piece p (1-14) of the group's identifiers: 7 per row, 9 characters each.
-FilingField Piece(int p) {
-  return X(9, [p](const CompanySnapshot& s) {
-    const int row = p <= 7 ? 1 : 2;
-    return WithGroup(s) ? s.Chars("GR", row, 9 * ((p - 1) % 7) + 1, 9) : std::string();
-  });
-}
-
-Figure GroupNumber(int row, int from, int length) {
-  return Snap([row, from, length](const CompanySnapshot& s) {
-    return WithGroup(s) ? NumberInText(s.Chars("GR", row, from, length)) : 0.0;
-  });
-}
+// Piece p (1-14) of the group's identifiers.
+FilingField Piece(int p) { return X(9, GroupPiece(p)); }
 
 }  // namespace
 
 FilingPage IMPSO21(const FilingOptions&, int) {
-  FilingPage page = {A(Snap([](const CompanySnapshot& s) {  // 13
-    return WithGroup(s) ? Money(NumberInText(s.Chars("GR", 1, 67, 13))) : 0.0;
-  }))};
+  FilingPage page = {A(GroupAmount(1))};                    // 13
   for (int p = 1; p <= 9; ++p) page.push_back(Piece(p));  // 30
-  page.push_back(A(Snap([](const CompanySnapshot& s) {    // 111
-    return WithGroup(s) ? Money(NumberInText(s.Chars("GR", 2, 67, 13))) : 0.0;
-  })));
-  page.push_back(N(3, GroupNumber(2, 64, 3)));              // 128
+  page.push_back(A(GroupAmount(2)));                        // 111
+  page.push_back(N(3, GroupCount()));                       // 128
   for (int p = 10; p <= 14; ++p) page.push_back(Piece(p));  // 131
   Add(page, Fields({ZeroAmounts(1), ZeroText(72)}));       // 176, 193
   return page;
@@ -339,10 +268,7 @@ FilingPage IMPSO22(const FilingOptions&, int) {
   }
   page.push_back(co(21));
   page.push_back(co(22));
-  Add(page, AmountBlock(56, [](const CompanySnapshot& s) {  // 1027
-        if (s.declaration.M_REGTRIBU != "4" || !s.Present("D5")) return std::vector<double>();
-        return LossBlock(s, 17, Val(s, "L1", 12), d5::kCooperativeFurther);
-      }));
+  Add(page, AmountBlock(56, CooperativeLossBlock()));  // 1027
   return page;
 }
 

@@ -9,6 +9,7 @@
 
 #include "model/figure.h"
 #include "model/snapshot.h"
+#include "output/deduction_blocks.h"
 #include "output/field_writer.h"
 
 namespace talvera::filing {
@@ -73,7 +74,7 @@ std::string Part(std::string_view text, int from, int length);
 
 // A block of amounts computed together (an application of deductions):
 // `n` amount fields, field i the i-th value `f` gives (0 past its end).
-using AmountList = std::function<std::vector<double>(const CompanySnapshot&)>;
+using ::talvera::AmountList;
 std::vector<FilingField> AmountBlock(int n, const AmountList& f);
 // Element i (0-based) of a computed list, as a figure.
 Figure ListElement(const AmountList& f, size_t i);

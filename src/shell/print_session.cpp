@@ -68,11 +68,17 @@ void SkipTexts(RunContext& ctx, int n) {
   Must(ctx, [&] { return ctx.db.TEXTO.Skip(n); });
 }
 
-// The caption of the current TEXTO record in the form of the mode.
-void WriteCaption(PrintSession& ps, int from, int length) {
+// The caption of the current TEXTO record in the form of the mode.  A
+// caption part written again on the row of its record (`again`) shows on
+// the screen only that part, at its own column, so that the values already
+// written on the row stay.
+void WriteCaption(PrintSession& ps, int from, int length, bool again) {
   RunContext& ctx = ps.ctx();
   const std::string caption(ctx.db.TEXTO.Eof() ? std::string_view() : ctx.db.TEXTO.Text("TEXTO"));
-  if (!ps.printing()) {
+  if (!ps.printing() && again && from > 0) {
+    ctx.con.Say(ps.MLIN, from,
+                Columns(caption, static_cast<size_t>(from), static_cast<size_t>(length)));
+  } else if (!ps.printing()) {
     ctx.con.Say(ps.MLIN, 1, caption);
   } else if (!ps.laser_file()) {
     ps.out().Say(ps.MLIN, 1, std::string(TrimRight(caption)));
@@ -102,7 +108,7 @@ bool LineWrite(PrintSession& ps, int skip, int advance, int column, const LineVa
                bool caption, int from, int length) {
   ps.MLIN += advance;
   if (skip > 0) SkipTexts(ps, skip);
-  if (skip > 0 || caption) WriteCaption(ps, from, length);
+  if (skip > 0 || caption) WriteCaption(ps, from, length, skip == 0 && advance == 0);
   WriteValue(ps, column, value);
   return true;
 }

@@ -36,10 +36,22 @@ void CraftGeneralCompany(RunContext& c) {
   AddDatosRow(c, 7, "PE", {{1, 500}, {20, -300}, {50, -104.25}, {51, 95.75}, {57, 95.75}});
   AddDatosRow(c, 7, "PE");
   AddDatosRow(c, 7, "A1", {{1, 95.75}, {2, 104.25}, {3, 50}, {24, 20}, {38, 50}, {39, 20}, {40, 230}});
-  AddDatosRow(c, 7, "A6", {{1, 230}, {40, 230}});
+  AddDatosRow(c, 7, "A6", {{1, 230}, {25, 150}, {40, 230}});
   AddDatosRow(c, 7, "L1", {{1, 230}, {7, 25}, {8, 57.5}, {10, 57.5}, {20, 57.5}});
   AddDatosRow(c, 7, "L4", {{1, 57.5}, {25, 57.5}});
   AddDatosRow(c, 7, "L5", {{1, 57.5}, {3, 57.5}, {5, 10}, {11, 47.5}, {19, 47.5}});
+}
+
+// Losses of earlier periods, a percentage deduction, the Canary Islands
+// reserve and the group rows.
+void CraftOptionalSections(RunContext& c) {
+  AddDatosRow(c, 7, "D5", {{1, 100}, {2, -20}, {3, 300}});
+  AddDatosRow(c, 7, "D7", {{1, 1000}, {12, 200}, {23, 20}, {39, 120}});
+  AddDatosRow(c, 7, "D6", {{15, 80}, {20, 30}, {25, 10}});
+  AddCaracRow(c, 7, "GR", "B11111111B22222222B33333333B44444444B55555555B66666666B77777777"
+                          "   " "     1234.56");
+  AddCaracRow(c, 7, "GR", "B88888888B99999999C11111111C22222222C33333333C44444444C55555555"
+                          "  3" "       10.00");
 }
 
 class FormPagesTest : public OpenCompanyTest {
@@ -87,15 +99,25 @@ const DrawerCase kDrawers[] = {
     {"VISSO12", VISSO12, "12", 85, 5},
     {"VISSO14", VISSO14, "14", 47, 3},
 };
+// The pages with sections passed over, drawn with every section present.
+const DrawerCase kOptionalDrawers[] = {
+    {"VISSO15", VISSO15, "15", 58, 5},
+    {"VISSO21", VISSO21, "21", 20, 1},
+    {"VISSO22", VISSO22, "22", 45, 3},
+};
 
 // Every drawer advances through exactly the records of its run: it ends on
 // the run's last record, so a caption step past the end (or into the next
 // run) fails; on the screen it stops at each of its breaks.
 TEST_F(FormPagesTest, EveryDrawerWalksItsWholeRunInEveryMode) {
+  CraftOptionalSections(ctx());
   Craft();
+  ctx().decl.M_REGGRUPO = "+";
   UseFakePrinter(ctx());
   ctx().mem.MMEMIMPWIN = "-";
-  for (const DrawerCase& k : kDrawers) {
+  std::vector<DrawerCase> drawers(std::begin(kDrawers), std::end(kDrawers));
+  drawers.insert(drawers.end(), std::begin(kOptionalDrawers), std::end(kOptionalDrawers));
+  for (const DrawerCase& k : drawers) {
     EXPECT_EQ(ReadTextRun(ctx(), k.run).size(), k.records) << k.name;
     for (const bool printing : {false, true}) {
       std::string last, next_key;
@@ -254,6 +276,128 @@ TEST_F(FormPagesTest, AnAmountPrintedAndFiledIsTheSameNumber) {
     EXPECT_EQ(PrintedAmount(lines, k.caption, k.column), k.by_hand) << k.caption;
     EXPECT_EQ(FiledAmount(k.page, s, k.amount), k.by_hand) << k.caption;
   }
+}
+
+
+// ---- Pages 15, 21 and 22: sections passed over --------------------------------
+
+class OptionalPagesTest : public FormPagesTest {
+ protected:
+  // A company with the optional sections (or without them).
+  void Open(bool with_sections) {
+    if (with_sections) {
+      CraftGeneralCompany(ctx());
+      CraftOptionalSections(ctx());
+    }
+    F_DATOSINI(ctx(), 7);
+    ctx().decl.M_REGGRUPO = "+";
+    ctx().g.MNOMBRE = "SIETE S.L." + std::string(25, ' ');
+  }
+
+  // Draws a page on the screen up to its first break (keys run out there).
+  void Show(Drawer drawer) {
+    ws_.Run([&](RunContext& c) {
+      const CompanySnapshot s = LoadCompanySnapshot(c, 7);
+      PrintSession ps(c);
+      ps.SetScreenMode();
+      ps.MLIN = 2;
+      drawer(ps, s);
+    });
+  }
+
+  // Prints a page into VISSOCIE.TXT; its lines after the heading row.
+  std::vector<std::string> Print(Drawer drawer) {
+    ctx().mem.MMEMIMPWIN = "+";
+    OutsideProgram editor(inst_, ctx());
+    ws_.Run([&](RunContext& c) {
+      const CompanySnapshot s = LoadCompanySnapshot(c, 7);
+      PrintSession ps(c);
+      ps.SetPrinterMode();
+      ps.BeginPrinting();
+      drawer(ps, s);
+      ps.EndPrinting();
+    });
+    std::vector<std::string> lines = PrintedLines();
+    lines.erase(lines.begin());  // row 0
+    return lines;
+  }
+};
+
+TEST_F(OptionalPagesTest, TheLossesAreAppliedInOrderAgainstTheCompensationOfTheBase) {
+  Open(true);
+  Show(VISSO15);
+  EXPECT_EQ(ws_.Text(5, 1, 30), " Base negativa pendiente nº  1");
+  const std::vector<std::pair<int, std::string>> rows = {
+      {5, "       100.00       100.00             "},  // the limit 150 serves item 1
+      {6, "                                       "},  // a negative item: nothing
+      {7, "       300.00        50.00       250.00"},  // what is left of it, the rest pending
+  };
+  for (const auto& [row, text] : rows) EXPECT_EQ(ws_.Text(row, 40, 39), text) << row;
+}
+
+TEST_F(OptionalPagesTest, WithoutLossesPageFifteenPassesOverTheirTwentyOneRecords) {
+  Open(false);
+  Show(VISSO15);
+  EXPECT_EQ(ws_.Text(4, 44, 9), "Pendiente");
+  EXPECT_EQ(ws_.Text(5, 1, 19), "DEDUCCIONES GRUPO A") << "the screen closes up";
+  // Printing keeps their 21 rows, blank.
+  const std::vector<std::string> lines = Print(VISSO15);
+  EXPECT_EQ(lines[0].substr(0, 12), " COMPENSACIO");
+  for (int i = 2; i <= 22; ++i) EXPECT_EQ(lines[i], "") << "row " << i + 1;
+  EXPECT_EQ(lines[23].substr(0, 20), " DEDUCCIONES GRUPO A");
+}
+
+TEST_F(OptionalPagesTest, WithoutAGroupPageTwentyOnePassesOverNineteenRecords) {
+  Open(false);
+  Show(VISSO21);
+  EXPECT_EQ(ws_.Text(3, 1, 25), "GRUPOS FISCALES (PAG. 21)");
+  EXPECT_EQ(ws_.Text(4, 1, 78), std::string(78, ' '));
+  const std::vector<std::string> lines = Print(VISSO21);
+  ASSERT_EQ(lines.size(), 21u);  // the title, 19 blank rows, the dashes
+  for (int i = 1; i <= 19; ++i) EXPECT_EQ(lines[i], "") << "row " << i + 1;
+  EXPECT_EQ(lines[20], std::string(79, '-'));
+}
+
+TEST_F(OptionalPagesTest, TheGroupPiecesStandBesideTheirCaptions) {
+  Open(true);
+  Show(VISSO21);
+  EXPECT_EQ(ws_.Text(5, 1, 30), " N.I.F. entidad del grupo (1) ");
+  EXPECT_EQ(ws_.Text(5, 47, 9), "B11111111");
+  EXPECT_EQ(ws_.Text(5, 64, 9), "B66666666");  // piece 6 beside piece 1
+  EXPECT_EQ(ws_.Text(8, 64, 9), "B99999999");  // piece 9 (row 2, piece 2) beside piece 4
+  EXPECT_EQ(ws_.Text(9, 47, 9), "B55555555");
+  EXPECT_EQ(ws_.Text(10, 64, 13), "     1,234.56");
+  EXPECT_EQ(ws_.Text(11, 64, 13), "        10.00");
+  EXPECT_EQ(ws_.Text(12, 60, 3), "  3");
+  EXPECT_EQ(ws_.Text(13, 47, 9), "C11111111");  // piece 10
+  // Printing writes the parts of the captions at their own columns.
+  const std::vector<std::string> lines = Print(VISSO21);
+  EXPECT_EQ(lines[2], "  N.I.F. entidad del grupo (1)" + std::string(17, ' ') + "B11111111" +
+                          std::string(5, ' ') + "6:" + " B66666666");
+}
+
+TEST_F(OptionalPagesTest, WithoutTheReservePageTwentyTwoPassesOverTenRecords) {
+  Open(false);
+  Show(VISSO22);
+  EXPECT_EQ(ws_.Text(4, 1, 24), "COOPERATIVAS: RESULTADOS");
+  Open(true);
+  Show(VISSO22);
+  EXPECT_EQ(ws_.Text(5, 1, 15), " Ejercicio 2012");
+  EXPECT_EQ(ws_.Text(5, 27, 39), "        80.00        30.00        10.00");
+}
+
+TEST_F(OptionalPagesTest, TheLossesShownAreTheLossesFiled) {
+  Open(true);
+  CompanySnapshot s;
+  ws_.Run([&](RunContext& c) { s = LoadCompanySnapshot(c, 7); });
+  const std::vector<std::string> lines = Print(VISSO15);
+  // Item 3 (line 5 after the title and the heading) and the totals.
+  EXPECT_EQ(lines[4].substr(53, 13), "        50.00");
+  EXPECT_EQ(FiledAmount(IMPSO15, s, 8), 50);
+  EXPECT_EQ(lines[22].substr(40, 39), "       400.00       150.00       250.00");
+  EXPECT_EQ(FiledAmount(IMPSO15, s, 61), 400);
+  EXPECT_EQ(FiledAmount(IMPSO15, s, 62), 150);
+  EXPECT_EQ(FiledAmount(IMPSO15, s, 63), 250);
 }
 
 }  // namespace

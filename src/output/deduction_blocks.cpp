@@ -1,0 +1,126 @@
+#include "output/deduction_blocks.h"
+
+#include <algorithm>
+
+#include "model/adjustments.h"
+#include "model/amounts.h"
+#include "model/deductions.h"
+#include "model/text_values.h"
+
+namespace talvera {
+
+namespace {
+
+double Val(const CompanySnapshot& s, std::string_view code, int n) { return s.Value({code, 1, n}); }
+
+std::vector<double> Values(const CompanySnapshot& s, std::string_view code, int from, int to) {
+  std::vector<double> out;
+  for (int n = from; n <= to; ++n) out.push_back(Val(s, code, n));
+  return out;
+}
+
+void Append(std::vector<double>& out, const Applied& t) { out.insert(out.end(), {t.d, t.a, t.r}); }
+
+}  // namespace
+
+Figure BlockAmount(const AmountList& list, size_t i) {
+  return SnapshotFigure([list, i](const CompanySnapshot& s) {
+    const std::vector<double> v = list(s);
+    return i < v.size() ? v[i] : 0.0;
+  });
+}
+
+std::vector<double> LossBlock(const CompanySnapshot& s, int last, double limit, int further) {
+  const std::vector<double> items = Values(s, "D5", 1, last);
+  std::vector<double> positive;
+  for (const double d : items) {
+    if (d > 0) positive.push_back(d);
+  }
+  const std::vector<Applied> applied = ApplyAgainstRemainingLimit(positive, limit);
+  std::vector<double> out;
+  size_t next = 0;
+  for (const double d : items) {
+    if (d > 0) {
+      Append(out, applied[next++]);
+    } else {
+      out.insert(out.end(), {0, 0, 0});
+    }
+  }
+  Append(out, TotalOf(applied));
+  out.insert(out.end(), {Val(s, "D5", further), Val(s, "D5", further)});
+  return out;
+}
+
+AmountList LossCompensationBlock() {
+  return [](const CompanySnapshot& s) {
+    if (s.declaration.M_REGTRIBU == "4") return std::vector<double>();
+    return LossBlock(s, 20, Val(s, "A6", a6::kLossCompensated), d5::kFurther);
+  };
+}
+
+AmountList CooperativeLossBlock() {
+  return [](const CompanySnapshot& s) {
+    if (s.declaration.M_REGTRIBU != "4" || !s.Present("D5")) return std::vector<double>();
+    return LossBlock(s, 17, Val(s, "L1", 12), d5::kCooperativeFurther);
+  };
+}
+
+AmountList RateBlock(std::string_view code, std::vector<int> items, int deduction_offset, int limit) {
+  const std::string c(code);
+  return [c, items, deduction_offset, limit](const CompanySnapshot& s) {
+    std::vector<double> d;
+    for (const int i : items) d.push_back(Val(s, c, i + deduction_offset));
+    const std::vector<Applied> a = ApplyAgainstRemainingLimit(d, Val(s, c, limit));
+    std::vector<double> out;
+    for (const Applied& x : a) Append(out, x);
+    double bases = 0;
+    for (const int i : items) bases = Money(bases + Money(Val(s, c, i)));
+    const Applied t = TotalOf(a);
+    out.insert(out.end(), {bases, t.d, t.a, t.r});
+    return out;
+  };
+}
+
+AmountList SingleItemBlock() {
+  return [](const CompanySnapshot& s) {
+    const double d = Val(s, "D7", d7::kGroupC);
+    const double a = std::min(d, Val(s, "D7", d7::kGroupCApplied));
+    return std::vector<double>{d, a, Money(d - a)};
+  };
+}
+
+AmountList LastPercentageBlock() {
+  return [](const CompanySnapshot& s) {
+    const std::vector<Applied> a =
+        ApplyAgainstRemainingLimit(Values(s, "D8", 13, 14), Val(s, "D8", d8::kAppliedLines13To14));
+    std::vector<double> out;
+    for (const Applied& x : a) Append(out, x);
+    Append(out, TotalOf(a));
+    return out;
+  };
+}
+
+bool WithGroup(const CompanySnapshot& s) {
+  return s.declaration.M_REGGRUPO == "+" && s.Present("GR");
+}
+
+std::function<std::string(const CompanySnapshot&)> GroupPiece(int p) {
+  return [p](const CompanySnapshot& s) {
+    const int row = p <= 7 ? 1 : 2;
+    return WithGroup(s) ? s.Chars("GR", row, 9 * ((p - 1) % 7) + 1, 9) : std::string();
+  };
+}
+
+Figure GroupAmount(int row) {
+  return SnapshotFigure([row](const CompanySnapshot& s) {
+    return WithGroup(s) ? Money(NumberInText(s.Chars("GR", row, 67, 13))) : 0.0;
+  });
+}
+
+Figure GroupCount() {
+  return SnapshotFigure([](const CompanySnapshot& s) {
+    return WithGroup(s) ? NumberInText(s.Chars("GR", 2, 64, 3)) : 0.0;
+  });
+}
+
+}  // namespace talvera

@@ -1,0 +1,59 @@
+// The blocks of amounts computed together that a form page shows and the
+// filing file writes: the loss compensations, the groups of percentage
+// deductions and the group data.  Each is a list of amounts over the
+// company snapshot; BlockAmount makes element i a figure, so a box shown and
+// filed is one expression.
+//
+//   const AmountList losses = LossCompensationBlock();      // 65 amounts
+//   Figure applied_first = BlockAmount(losses, 1);           // item 1, a
+#ifndef TALVERA_OUTPUT_DEDUCTION_BLOCKS_H_
+#define TALVERA_OUTPUT_DEDUCTION_BLOCKS_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/figure.h"
+#include "model/snapshot.h"
+
+namespace talvera {
+
+using AmountList = std::function<std::vector<double>(const CompanySnapshot&)>;
+
+// Element i (0-based) of a list, 0 past its end.
+Figure BlockAmount(const AmountList& list, size_t i);
+
+// Losses of earlier periods ("D5" items 1..last) applied against a
+// remaining limit: d, a, r of each item (three zeros for an item that is
+// not positive, left out of the application and the totals), then the
+// totals of d, a, r and the further amount D5:further twice.
+std::vector<double> LossBlock(const CompanySnapshot& s, int last, double limit, int further);
+// Page 15: items 1-20 against A6:25; nothing for a cooperative.
+AmountList LossCompensationBlock();
+// Page 22: a cooperative's negative quotas, items 1-17 against L1:12,
+// when "D5" exists; nothing otherwise.
+AmountList CooperativeLossBlock();
+
+// A group of percentage deductions of `code`: items `items`, each item's
+// deduction XX:(i + deduction_offset) applied against the remaining limit
+// XX:limit: d, a, r of each item, then the sum of the items' bases XX:i and
+// the totals of d, a, r.
+AmountList RateBlock(std::string_view code, std::vector<int> items, int deduction_offset, int limit);
+// "D7" item 43 against D7:56: d, a, r.
+AmountList SingleItemBlock();
+// "D8" items 13-14 against D8:41: d, a, r of each, then the totals.
+AmountList LastPercentageBlock();
+
+// Page 21, the group data (only when M_REGGRUPO is "+" and "GR" exists):
+// piece p (1-14) of the group's identifiers, 9 characters each, 7 per row;
+// the amount in characters 67-79 of row 1 or 2; the number in characters
+// 64-66 of row 2.
+bool WithGroup(const CompanySnapshot& s);
+std::function<std::string(const CompanySnapshot&)> GroupPiece(int p);
+Figure GroupAmount(int row);
+Figure GroupCount();
+
+}  // namespace talvera
+
+#endif  // TALVERA_OUTPUT_DEDUCTION_BLOCKS_H_
