@@ -112,7 +112,7 @@ bool VISSO7(PrintSession& ps, const CompanySnapshot& s) {
 }
 
 bool HasFormDrawer(std::string_view code) {
-  for (std::string_view c : {"3 ", "7 ", "12", "15", "21", "22"}) {
+  for (std::string_view c : {"3 ", "7 ", "12", "15", "21", "22", "23", "26"}) {
     if (code == c) return true;
   }
   return false;
@@ -133,6 +133,10 @@ void DrawFormPage(PrintSession& ps, std::string_view code) {
     VISSO21(ps, s);
   } else if (code == "22") {
     VISSO22(ps, s);
+  } else if (code == "23") {
+    VISSO23(ps, s);
+  } else if (code == "26") {
+    VISSO26(ps, s);
   }
 }
 

@@ -12,6 +12,9 @@
 //   "21"  VISSO21  run "21"  20 records  group data; 19 passed over without it
 //   "22"  VISSO22  run "22"  45 records  Canary Islands reserve (10 records
 //                                        passed over without "D6"), cooperatives
+//   "23"  VISSO23  run "23"  12 records  merger, division or exchange
+//   "26"  VISSO26  run "26"  23 records  joint taxation: volumes and the table
+//                                        of F_GRUPO11
 //
 // Every amount a page shares with the filing file is the same figure
 // (model/form_boxes.h, model/adjustments.h).  A drawer returns false when
@@ -36,6 +39,8 @@ FormPage SettlementLines();
 FormPage CompensationsLines();
 FormPage GroupLines();
 FormPage CanaryAndCooperativeLines();
+FormPage RestructuringLines();
+FormPage JointTaxationLines();
 
 // The drawers: TEXTO put before the run, then the table.
 bool VISSO3(PrintSession& ps, const CompanySnapshot& s);
@@ -45,6 +50,8 @@ bool VISSO14(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO15(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO21(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO22(PrintSession& ps, const CompanySnapshot& s);
+bool VISSO23(PrintSession& ps, const CompanySnapshot& s);
+bool VISSO26(PrintSession& ps, const CompanySnapshot& s);
 
 // The drawer of a menu code over the open company (MNUMERO); "12" draws
 // page 14 after pages 12 and 13.  False when the code has no drawer here.

@@ -7,7 +7,7 @@
 #include "forms/print_session.h"
 #include "model/deductions.h"
 #include "model/form_boxes.h"
-#include "output/deduction_blocks.h"
+#include "output/page_blocks.h"
 #include "platform/number_text.h"
 #include "shell/text_forms.h"
 

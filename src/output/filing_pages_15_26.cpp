@@ -276,21 +276,11 @@ FilingPage IMPSO22(const FilingOptions&, int) {
 
 namespace {
 
-bool WithRestructuring(const CompanySnapshot& s) {
-  return s.declaration.M_REGFUSIO == "+" && s.Present("FU");
-}
-
 FilingField FuText(int width, int row, int from, int length) {
-  return X(width, [row, from, length](const CompanySnapshot& s) {
-    return WithRestructuring(s) ? s.Chars("FU", row, from, length) : std::string();
-  });
+  return X(width, RestructuringText(row, from, length));
 }
 
-Figure FuAmount(int row, int from) {
-  return Snap([row, from](const CompanySnapshot& s) {
-    return WithRestructuring(s) ? Money(NumberInText(s.Chars("FU", row, from, 12))) : 0.0;
-  });
-}
+Figure FuAmount(int row, int from) { return RestructuringAmount(row, from); }
 
 }  // namespace
 
@@ -299,7 +289,7 @@ FilingPage IMPSO23(const FilingOptions&, int) {
       FuText(1, 1, 1, 1), FuText(9, 1, 2, 9), FuText(40, 1, 11, 45), FuText(9, 2, 2, 9),
       FuText(40, 2, 11, 45),
       N(8, Snap([](const CompanySnapshot& s) {
-        const Date d = WithRestructuring(s) ? DateInText(s.Chars("FU", 1, 56, 8)) : Date();
+        const Date d = RestructuringDate(s);
         return d.blank() ? 0.0 : d.year() * 10000.0 + d.month() * 100 + d.day();
       })),
       A(FuAmount(1, 64)), A(FuAmount(2, 56)), A(FuAmount(2, 68)),
@@ -384,13 +374,12 @@ FilingPage IMPSO26(const FilingOptions&, int) {
   for (const int n : {1, 2, 4, 5, 6, 7, 8}) page.push_back(A(V("TR", n)));
   for (int n = 9; n <= 13; ++n) page.push_back(N(5, V("TR", n)));
   Add(page, AmountBlock(50, [](const CompanySnapshot& s) {
-        JointTable g;
-        F_GRUPO11(s, g);
+        const std::vector<double> g = JointTaxationTable()(s);
         std::vector<double> out;
         for (const int r : {1, 2, 3, 4, 7, 9, 10, 11, 12}) {
           if (r == 10) out.insert(out.end(), 5, 0.0);
-          for (int k = 1; k <= 4; ++k) out.push_back(g[JointCell(k, r)]);
-          out.push_back(g[JointTotal(r)]);
+          for (int k = 1; k <= 4; ++k) out.push_back(g[JointCell(k, r) - 1]);
+          out.push_back(g[JointTotal(r) - 1]);
         }
         return out;
       }));

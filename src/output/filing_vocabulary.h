@@ -9,7 +9,7 @@
 
 #include "model/figure.h"
 #include "model/snapshot.h"
-#include "output/deduction_blocks.h"
+#include "output/page_blocks.h"
 #include "output/field_writer.h"
 
 namespace talvera::filing {

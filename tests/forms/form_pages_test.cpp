@@ -39,7 +39,7 @@ void CraftGeneralCompany(RunContext& c) {
   AddDatosRow(c, 7, "A6", {{1, 230}, {25, 150}, {40, 230}});
   AddDatosRow(c, 7, "L1", {{1, 230}, {7, 25}, {8, 57.5}, {10, 57.5}, {20, 57.5}});
   AddDatosRow(c, 7, "L4", {{1, 57.5}, {25, 57.5}});
-  AddDatosRow(c, 7, "L5", {{1, 57.5}, {3, 57.5}, {5, 10}, {11, 47.5}, {19, 47.5}});
+  AddDatosRow(c, 7, "L5", {{1, 57.5}, {3, 57.5}, {4, 1000}, {5, 10}, {11, 47.5}, {19, 47.5}});
 }
 
 // Losses of earlier periods, a percentage deduction, the Canary Islands
@@ -52,6 +52,14 @@ void CraftOptionalSections(RunContext& c) {
                           "   " "     1234.56");
   AddCaracRow(c, 7, "GR", "B88888888B99999999C11111111C22222222C33333333C44444444C55555555"
                           "  3" "       10.00");
+  AddCaracRow(c, 7, "FU", "FB12345678" + std::string("ABSORBIDA S.L.").append(31, ' ') + "15-03-16" +
+                              "     2500.50");
+  AddCaracRow(c, 7, "FU", " A87654321" + std::string("ABSORBENTE S.A.").append(30, ' ') +
+                              "      100.00" "       20.25");
+  // Joint taxation: half, a quarter and a quarter of the provincial quota
+  // L5:4 to the first three territories.
+  AddDatosRow(c, 7, "TR", {{1, 10000}, {4, 5000}, {5, 2500}, {6, 2500}, {9, 5000}, {10, 2500},
+                           {11, 2500}});
 }
 
 class FormPagesTest : public OpenCompanyTest {
@@ -104,6 +112,8 @@ const DrawerCase kOptionalDrawers[] = {
     {"VISSO15", VISSO15, "15", 58, 5},
     {"VISSO21", VISSO21, "21", 20, 1},
     {"VISSO22", VISSO22, "22", 45, 3},
+    {"VISSO23", VISSO23, "23", 12, 1},
+    {"VISSO26", VISSO26, "26", 23, 2},
 };
 
 // Every drawer advances through exactly the records of its run: it ends on
@@ -113,6 +123,7 @@ TEST_F(FormPagesTest, EveryDrawerWalksItsWholeRunInEveryMode) {
   CraftOptionalSections(ctx());
   Craft();
   ctx().decl.M_REGGRUPO = "+";
+  ctx().decl.M_REGFUSIO = "+";
   UseFakePrinter(ctx());
   ctx().mem.MMEMIMPWIN = "-";
   std::vector<DrawerCase> drawers(std::begin(kDrawers), std::end(kDrawers));
@@ -291,6 +302,7 @@ class OptionalPagesTest : public FormPagesTest {
     }
     F_DATOSINI(ctx(), 7);
     ctx().decl.M_REGGRUPO = "+";
+    ctx().decl.M_REGFUSIO = "+";
     ctx().g.MNOMBRE = "SIETE S.L." + std::string(25, ' ');
   }
 
@@ -398,6 +410,52 @@ TEST_F(OptionalPagesTest, TheLossesShownAreTheLossesFiled) {
   EXPECT_EQ(FiledAmount(IMPSO15, s, 61), 400);
   EXPECT_EQ(FiledAmount(IMPSO15, s, 62), 150);
   EXPECT_EQ(FiledAmount(IMPSO15, s, 63), 250);
+}
+
+
+TEST_F(OptionalPagesTest, TheRestructuringShowsItsFieldsAndItsDate) {
+  Open(true);
+  Show(VISSO23);
+  EXPECT_EQ(ws_.Text(5, 52, 1), "F");
+  EXPECT_EQ(ws_.Text(6, 52, 9), "B12345678");
+  EXPECT_EQ(ws_.Text(7, 34, 14), "ABSORBIDA S.L.");
+  EXPECT_EQ(ws_.Text(8, 52, 9), "A87654321");
+  EXPECT_EQ(ws_.Text(9, 34, 15), "ABSORBENTE S.A.");
+  EXPECT_EQ(ws_.Text(10, 52, 8), "15-03-16");
+  EXPECT_EQ(ws_.Text(11, 66, 13), "     2,500.50");
+  EXPECT_EQ(ws_.Text(12, 66, 13), "       100.00");
+  EXPECT_EQ(ws_.Text(13, 66, 13), "        20.25");
+}
+
+// Amount k of the joint-taxation table on page 26 of the file (after its
+// seven amounts and five percentages).
+double FiledTableAmount(const CompanySnapshot& s, int k) {
+  const std::string data = WriteFields(IMPSO26({}, 1), s);
+  const std::string field = data.substr(7 * 17 + 5 * 5 + 17 * (k - 1), 17);
+  const bool negative = field[0] == 'N';
+  return (negative ? -1 : 1) * std::stod(field.substr(negative ? 1 : 0)) / 100;
+}
+
+TEST_F(OptionalPagesTest, TheJointTaxationTableIsTheOneFiled) {
+  Open(true);
+  CompanySnapshot s;
+  ws_.Run([&](RunContext& c) { s = LoadCompanySnapshot(c, 7); });
+  ws_.Run("x", [&](RunContext& c) {
+    PrintSession ps(c);
+    ps.SetScreenMode();
+    ps.MLIN = 2;
+    VISSO26(ps, s);
+  });
+  // Row 1, the quota: L5:4 shared by the percentages 50, 25, 25; the
+  // fourth territory keeps what is left (0); the total.
+  EXPECT_EQ(ws_.Text(4, 1, 5), "Cuota");
+  const std::vector<std::string> quota = {"       500.00", "       250.00", "       250.00",
+                                          "             ", "     1,000.00"};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(ws_.Text(4, 14 + 13 * k, 13), quota[static_cast<size_t>(k)]) << k;
+  }
+  const double filed[] = {500, 250, 250, 0, 1000};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(FiledTableAmount(s, k + 1), filed[k]) << k;
 }
 
 }  // namespace

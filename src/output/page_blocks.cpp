@@ -1,10 +1,11 @@
-#include "output/deduction_blocks.h"
+#include "output/page_blocks.h"
 
 #include <algorithm>
 
 #include "model/adjustments.h"
 #include "model/amounts.h"
 #include "model/deductions.h"
+#include "model/special_regimes.h"
 #include "model/text_values.h"
 
 namespace talvera {
@@ -121,6 +122,36 @@ Figure GroupCount() {
   return SnapshotFigure([](const CompanySnapshot& s) {
     return WithGroup(s) ? NumberInText(s.Chars("GR", 2, 64, 3)) : 0.0;
   });
+}
+
+bool WithRestructuring(const CompanySnapshot& s) {
+  return s.declaration.M_REGFUSIO == "+" && s.Present("FU");
+}
+
+std::function<std::string(const CompanySnapshot&)> RestructuringText(int row, int from, int length) {
+  return [row, from, length](const CompanySnapshot& s) {
+    return WithRestructuring(s) ? s.Chars("FU", row, from, length) : std::string();
+  };
+}
+
+Figure RestructuringAmount(int row, int from) {
+  return SnapshotFigure([row, from](const CompanySnapshot& s) {
+    return WithRestructuring(s) ? Money(NumberInText(s.Chars("FU", row, from, 12))) : 0.0;
+  });
+}
+
+Date RestructuringDate(const CompanySnapshot& s) {
+  return WithRestructuring(s) ? DateInText(s.Chars("FU", 1, 56, 8)) : Date();
+}
+
+AmountList JointTaxationTable() {
+  return [](const CompanySnapshot& s) {
+    JointTable g;
+    F_GRUPO11(s, g);
+    std::vector<double> out;
+    for (int e = 1; e <= JointTable::kSize; ++e) out.push_back(g[e]);
+    return out;
+  };
 }
 
 }  // namespace talvera

@@ -6,8 +6,8 @@
 //
 //   const AmountList losses = LossCompensationBlock();      // 65 amounts
 //   Figure applied_first = BlockAmount(losses, 1);           // item 1, a
-#ifndef TALVERA_OUTPUT_DEDUCTION_BLOCKS_H_
-#define TALVERA_OUTPUT_DEDUCTION_BLOCKS_H_
+#ifndef TALVERA_OUTPUT_PAGE_BLOCKS_H_
+#define TALVERA_OUTPUT_PAGE_BLOCKS_H_
 
 #include <functional>
 #include <string>
@@ -16,6 +16,7 @@
 
 #include "model/figure.h"
 #include "model/snapshot.h"
+#include "platform/date.h"
 
 namespace talvera {
 
@@ -54,6 +55,18 @@ std::function<std::string(const CompanySnapshot&)> GroupPiece(int p);
 Figure GroupAmount(int row);
 Figure GroupCount();
 
+// Page 23, the restructuring (only when M_REGFUSIO is "+" and "FU" exists):
+// characters from..from+length-1 of row 1 or 2; the number in the 12
+// characters from `from`; the date in characters 56-63 of row 1.
+bool WithRestructuring(const CompanySnapshot& s);
+std::function<std::string(const CompanySnapshot&)> RestructuringText(int row, int from, int length);
+Figure RestructuringAmount(int row, int from);
+Date RestructuringDate(const CompanySnapshot& s);
+
+// Page 26, the joint-taxation table of F_GRUPO11: its 65 elements (element
+// e at index e − 1).
+AmountList JointTaxationTable();
+
 }  // namespace talvera
 
-#endif  // TALVERA_OUTPUT_DEDUCTION_BLOCKS_H_
+#endif  // TALVERA_OUTPUT_PAGE_BLOCKS_H_

@@ -1,0 +1,57 @@
+// The restructuring (page 23) and the joint taxation with the provincial
+// administrations (page 26) as form pages.
+#include <string>
+
+#include "forms/form_pages.h"
+#include "forms/print_session.h"
+#include "model/special_regimes.h"
+#include "output/page_blocks.h"
+#include "shell/text_forms.h"
+
+namespace talvera {
+
+using namespace form;
+
+FormPage RestructuringLines() {
+  return Lines({
+      Caption(), Caption(),
+      TextLine(52, RestructuringText(1, 1, 1)), TextLine(52, RestructuringText(1, 2, 9)),
+      TextLine(34, RestructuringText(1, 11, 45)), TextLine(52, RestructuringText(2, 2, 9)),
+      TextLine(34, RestructuringText(2, 11, 45)),
+      TextLine(52, [](const CompanySnapshot& s) {
+        const Date d = RestructuringDate(s);
+        return d.blank() ? std::string() : Dtoc(d);
+      }),
+      Line(66, RestructuringAmount(1, 64)), Line(66, RestructuringAmount(2, 56)),
+      Line(66, RestructuringAmount(2, 68)), Caption(), Break(),
+  });
+}
+
+FormPage JointTaxationLines() {
+  const auto tr = [](int n) { return Line(66, Figure::Element(tr::kRow, n)); };
+  const AmountList table = JointTaxationTable();
+  std::vector<FormLine> rows;
+  for (int r = 1; r <= 12; ++r) {
+    rows.push_back(Line(14, BlockAmount(table, static_cast<size_t>(JointCell(1, r) - 1))));
+    for (int k = 2; k <= 4; ++k) {
+      rows.push_back(Beside(14 + 13 * (k - 1), BlockAmount(table, static_cast<size_t>(JointCell(k, r) - 1))));
+    }
+    rows.push_back(Beside(66, BlockAmount(table, static_cast<size_t>(JointTotal(r) - 1))));
+  }
+  return Lines({
+      Caption(), tr(1), tr(2), tr(4), tr(5), tr(6), tr(7), tr(8), Caption(), Break(),
+      Caption(), rows, Caption(), Break(),
+  });
+}
+
+bool VISSO23(PrintSession& ps, const CompanySnapshot& s) {
+  PositionBeforeBlock(ps, "23");
+  return DrawFormLines(ps, RestructuringLines(), s);
+}
+
+bool VISSO26(PrintSession& ps, const CompanySnapshot& s) {
+  PositionBeforeBlock(ps, "26");
+  return DrawFormLines(ps, JointTaxationLines(), s);
+}
+
+}  // namespace talvera
