@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "forms/print_session.h"
 #include "model/form_boxes.h"
+#include "shell/db.h"
+#include "shell/print_session.h"
 #include "shell/run_context.h"
-#include "store/snapshot.h"
 
 namespace talvera {
 

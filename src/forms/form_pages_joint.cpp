@@ -3,10 +3,10 @@
 #include <string>
 
 #include "forms/form_pages.h"
-#include "forms/print_session.h"
 #include "model/special_regimes.h"
 #include "output/page_blocks.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
+#include "shell/print_session.h"
 
 namespace talvera {
 

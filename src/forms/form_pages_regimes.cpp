@@ -4,12 +4,12 @@
 #include <string>
 
 #include "forms/form_pages.h"
-#include "forms/print_session.h"
 #include "model/deductions.h"
 #include "model/form_boxes.h"
 #include "output/page_blocks.h"
 #include "platform/number_text.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
+#include "shell/print_session.h"
 
 namespace talvera {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "forms/form_pages.h"
-#include "forms/print_session.h"
 #include "model/adjustments.h"
 #include "model/form_boxes.h"
 #include "model/settlement.h"
-#include "shell/text_forms.h"
+#include "platform/text_forms.h"
+#include "shell/print_session.h"
 
 namespace talvera {
 

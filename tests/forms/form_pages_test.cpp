@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "forms/form_viewer.h"
-#include "forms/print_session.h"
 #include "output/filing_pages.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
+#include "shell/db.h"
 #include "shell/page_text.h"
+#include "shell/print_session.h"
 #include "shell/run_context.h"
-#include "store/datosini.h"
-#include "store/snapshot.h"
 #include "support/installation.h"
 #include "support/open_company.h"
 #include "support/print_stand_ins.h"
