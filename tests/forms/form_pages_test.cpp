@@ -258,6 +258,18 @@ TEST_F(FormPagesTest, AnAmountPrintedAndFiledIsTheSameNumber) {
   OutsideProgram editor(inst_, ctx());
   EXPECT_EQ(ws_.Run("+00", VISUASOC), Outcome::kKeysRanOut);
   const std::vector<std::string> lines = PrintedLines();
+  // "00" prints every marked page in the order of the menu, each under its
+  // heading, a line of 79 "-" after each.
+  std::vector<std::string> headings;
+  int dashes = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind(" Empresa :   7 SIETE S.L.", 0) == 0) headings.push_back(line.substr(52));
+    if (line == std::string(79, '-')) ++dashes;
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{"PAGINA 1", "PAGINA 2", "PAGINA 3", "PAGINA 7",
+                                                "PAGINA 10", "PAGINA 12"}));
+  EXPECT_EQ(dashes, 6);
+  EXPECT_EQ(lines.back(), std::string(79, '-'));
   CompanySnapshot s;
   ws_.Run([&](RunContext& c) { s = LoadCompanySnapshot(c, 7); });
   struct Case {
