@@ -5,16 +5,17 @@
 #include "accounts/accounts_data.h"
 #include "accounts/memoria_entry.h"
 #include "model/amounts.h"
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
+#include "platform/text_forms.h"
+#include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/numeric_screen.h"
 #include "shell/page_text.h"
 #include "shell/prompts.h"
-#include "shell/db.h"
 #include "shell/run_context.h"
 #include "shell/settings_io.h"
-#include "platform/text_forms.h"
 #include "shell/windows.h"
 #include "store/sections.h"
 #include "store/settings.h"
@@ -30,8 +31,8 @@ struct MenuLine {
 };
 constexpr std::array<MenuLine, 4> kOptions = {{
     {8, "[1] Memoria Anual : Cuadros normalizados"},
-    {10, "[2] Informe de Gesti\xA2n"},                      // "Gestión"
-    {12, "[3] Certificaci\xA2n Junta"},                     // "Certificación"
+    {10, "[2] Informe de Gestión"_cp850},
+    {12, "[3] Certificación Junta"_cp850},
     {14, "[4] Datos Presentante para Instancia de Cuentas"},
 }};
 
@@ -82,12 +83,12 @@ const std::array<PresenterField, 9> kPresenter = {{
     {7, 10, "Nombre    :", &Settings::MMEMPRENOM, 40, "@!"},
     {7, 63, "NIF :", &Settings::MMEMPRENIF, 9, "@!"},
     {9, 10, "Domicilio :", &Settings::MMEMPREDIR, 30, "@!"},
-    {9, 54, "N\xA3mero   :", &Settings::MMEMPRENUM, 4, "@!"},  // "Número"
+    {9, 54, "Número   :"_cp850, &Settings::MMEMPRENUM, 4, "@!"},
     {11, 10, "Municipio :", &Settings::MMEMPREMUN, 30, "@!"},
     {11, 54, "C.Postal :", &Settings::MMEMPRECOD, 5, "99999"},
     {13, 10, "Provincia :", &Settings::MMEMPREPRO, 20, "@!"},
-    {13, 54, "Tel\x82" "fono :", &Settings::MMEMPRETEL, 9, "999999999"},  // "Teléfono"
-    {15, 10, "C.Electr\xA2.:", &Settings::MMEMPRECOR, 50, ""},  // "C.Electró."
+    {13, 54, "Teléfono :"_cp850, &Settings::MMEMPRETEL, 9, "999999999"},
+    {15, 10, "C.Electró.:"_cp850, &Settings::MMEMPRECOR, 50, ""},
 }};
 
 }  // namespace

@@ -9,14 +9,15 @@
 
 #include "accounts/accounts_data.h"
 #include "accounts/certificate.h"
-#include "shell/print_session.h"
 #include "model/accounts_keys.h"
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
+#include "platform/text_forms.h"
 #include "shell/code_tables.h"
 #include "shell/failure.h"
+#include "shell/print_session.h"
 #include "shell/run_context.h"
-#include "platform/text_forms.h"
 
 namespace talvera {
 namespace {
@@ -564,7 +565,7 @@ bool VISCUC(PrintSession& ps) {
   // 9: attendance of a convened meeting.
   if (is({3, 4, 5, 6})) {
     EmptyLine(ps);
-    const char* call = is({5, 6}) ? "\xA3nica" : c.convocation == "1" ? "primera" : "segunda";
+    const char* call = is({5, 6}) ? "única"_cp850 : c.convocation == "1" ? "primera" : "segunda";
     F_VISSO(ps, 1, 1, 40, call, 1, 39);
     F_VISSO(ps, 0, 0, 71, " ", 48, 22);
     F_VISSO(ps, 1, 1, 2, Str(c.present, 3), 1, 1);
@@ -587,7 +588,7 @@ bool VISCUC(PrintSession& ps) {
   } else {
     SkipTexts(ps, 1);
     EmptyLine(ps);
-    F_VISSO(ps, 1, 1, 38, "mayor\xA1" "a", 1, 37);
+    F_VISSO(ps, 1, 1, 38, "mayoría"_cp850, 1, 37);
     F_VISSO(ps, 0, 0, 71, " ", 49, 21);
     TextRows(ps, 1);
     F_VISSO(ps, 1, 1, 40, Str(c.approving_pct, 3), 1, 39);
@@ -607,7 +608,7 @@ bool VISCUC(PrintSession& ps) {
     TextRows(ps, 1);
   }
   // 12.
-  if (has_report) F_VISSO(ps, 0, 1, 1, "as\xA1 como el informe de gesti\xA2n.");
+  if (has_report) F_VISSO(ps, 0, 1, 1, "así como el informe de gestión."_cp850);
   EmptyLine(ps);
   if (support) {
     TextRows(ps, 3);
@@ -664,8 +665,8 @@ bool VISCUC(PrintSession& ps) {
     SkipTexts(ps, 2);
   }
   if (has_report) {
-    F_VISSO(ps, 0, 0, 62, ", as\xA1");
-    F_VISSO(ps, 0, 1, 1, "como el informe de gesti\xA2n.");
+    F_VISSO(ps, 0, 0, 62, ", así"_cp850);
+    F_VISSO(ps, 0, 1, 1, "como el informe de gestión."_cp850);
   } else {
     F_VISSO(ps, 0, 0, 62, ".");
   }
@@ -692,7 +693,7 @@ bool VISCUR(PrintSession& ps) {
   EmptyLine(ps);
   F_VISSO(ps, 0, 1, 36, "*     C A R G O S          *INSCRIP.RGTRO.*");
   F_VISSO(ps, 0, 1, 1,
-          "APELLIDOS Y NOMBRE                 *CARGO         F.NOMBR. DUR*TOMO  FOLIO N\xA7*");
+          "APELLIDOS Y NOMBRE                 *CARGO         F.NOMBR. DUR*TOMO  FOLIO Nº*"_cp850);
   int listed = 0;
   for (const Person& p : Persons(ctx)) {
     const std::string code = Field(p.row1, 47, 1);

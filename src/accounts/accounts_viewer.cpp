@@ -7,10 +7,11 @@
 #include "accounts/accounts_pages.h"
 #include "accounts/deposit.h"
 #include "forms/equity_changes_page.h"
-#include "shell/print_session.h"
+#include "platform/cp850_literal.h"
 #include "platform/number_text.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
+#include "shell/print_session.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
@@ -29,14 +30,14 @@ struct MenuLine {
 };
 constexpr MenuLine kMenu[] = {
     {6, '1', "[1] Balance"},
-    {7, '2', "[2] P\x82rdidas y Ganancias"},
+    {7, '2', "[2] Pérdidas y Ganancias"_cp850},
     {8, '3', "[3] Estado de Cambios"},
-    {9, 'M', "[M] P\xA0ginas de la Memoria Anual"},
-    {10, 'I', "[I] Informe de Gesti\xA2n"},
-    {11, 'C', "[C] Certificaci\xA2n de Junta"},
-    {12, 'R', "[R] Relaci\xA2n de Administradores"},
-    {16, 'S', "[S] Dep\xA2sito Digital: Soporte"},
-    {17, 'T', "[T] Dep\xA2sito Digital: Telem\xA0tico"},
+    {9, 'M', "[M] Páginas de la Memoria Anual"_cp850},
+    {10, 'I', "[I] Informe de Gestión"_cp850},
+    {11, 'C', "[C] Certificación de Junta"_cp850},
+    {12, 'R', "[R] Relación de Administradores"_cp850},
+    {16, 'S', "[S] Depósito Digital: Soporte"_cp850},
+    {17, 'T', "[T] Depósito Digital: Telemático"_cp850},
 };
 
 struct ViewerState {
@@ -76,7 +77,7 @@ std::string AskPage(PrintSession& ps, const std::string& choices) {
   for (Key key : {Key{'+'}, Key{'-'}}) ctx.con.Bind(key, F_SETMENU);
   ClearMessageLine(ctx);
   SoundWarning(ctx);
-  ShowMessage(ctx, "\xA8 PAGINA ?    [ ]  [-] Salir " + suffix);
+  ShowMessage(ctx, "¿ PAGINA ?    [ ]  [-] Salir "_cp850 + suffix);
   F_GET(ctx, kMessageRow, kPageCol, FieldRef(MPAGINA), "!", {},
         [&MPAGINA, &choices](RunContext& c) { return F_MENU(c, MPAGINA, choices); });
   READ(ctx);
@@ -114,7 +115,7 @@ void AskPresentation(PrintSession& ps) {
   RunContext& ctx = ps.ctx();
   const bool printing = ps.printing();
   ctx.g.MDEPODIGI =
-      AskOneChar(ctx, "PRESENTACION  [ ]  [1] Soporte Digital / [2] Telem\xA0tica", 19, "12");
+      AskOneChar(ctx, "PRESENTACION  [ ]  [1] Soporte Digital / [2] Telemática"_cp850, 19, "12");
   printing ? ps.SetPrinterMode() : ps.SetScreenMode();
 }
 

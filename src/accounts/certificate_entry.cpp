@@ -9,12 +9,13 @@
 #include "accounts/accounts_entry.h"
 #include "accounts/certificate.h"
 #include "model/balance.h"
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
+#include "platform/text_forms.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
-#include "platform/text_forms.h"
 #include "shell/windows.h"
 
 namespace talvera {
@@ -25,22 +26,20 @@ struct Model {
   std::string_view heading;  // row 5 of the form (code page 850)
 };
 constexpr std::array<Model, 8> kModels = {{
-    {" C1  S.A./S.L.  UNIVERSAL   NO",
-     "Modelo C1 : S.A./S.L. Junta Universal Sin Auditor\xA1" "a"},
-    {" C2  S.A./S.L.  UNIVERSAL   SI",
-     "Modelo C2 : S.A./S.L. Junta Universal Con Auditor\xA1" "a"},
+    {" C1  S.A./S.L.  UNIVERSAL   NO", "Modelo C1 : S.A./S.L. Junta Universal Sin Auditoría"_cp850},
+    {" C2  S.A./S.L.  UNIVERSAL   SI", "Modelo C2 : S.A./S.L. Junta Universal Con Auditoría"_cp850},
     {" C3  ANONIMA    CONVOCADA   NO",
-     "Modelo C3 : Sociedad An\xA2nima Junta Convocada Sin Auditor\xA1" "a"},
+     "Modelo C3 : Sociedad Anónima Junta Convocada Sin Auditoría"_cp850},
     {" C4  ANONIMA    CONVOCADA   SI",
-     "Modelo C4 : Sociedad An\xA2nima Junta Convocada Con Auditor\xA1" "a"},
+     "Modelo C4 : Sociedad Anónima Junta Convocada Con Auditoría"_cp850},
     {" C5  LIMITADA   CONVOCADA   NO",
-     "Modelo C5 : Sociedad Limitada Junta Convocada Sin Auditor\xA1" "a"},
+     "Modelo C5 : Sociedad Limitada Junta Convocada Sin Auditoría"_cp850},
     {" C6  LIMITADA   CONVOCADA   SI",
-     "Modelo C6 : Sociedad Limitada Junta Convocada Con Auditor\xA1" "a"},
+     "Modelo C6 : Sociedad Limitada Junta Convocada Con Auditoría"_cp850},
     {" C7  UNIPERSONAL            NO",
-     "Modelo C7 : Sociedad Unipersonal              Sin Auditor\xA1" "a"},
+     "Modelo C7 : Sociedad Unipersonal              Sin Auditoría"_cp850},
     {" C8  UNIPERSONAL            SI",
-     "Modelo C8 : Sociedad Unipersonal              Con Auditor\xA1" "a"},
+     "Modelo C8 : Sociedad Unipersonal              Con Auditoría"_cp850},
 }};
 
 bool Audited(int model) { return model % 2 == 0; }
@@ -57,8 +56,7 @@ int AskModel(RunContext& ctx) {
   for (size_t i = 0; i < kModels.size(); ++i) {
     ctx.con.Say(13 + static_cast<int>(i), 40, kModels[i].line);
   }
-  // "¿ MODELO ? [C ]   [-] Salir"
-  const std::string answer = AskOneChar(ctx, "\xA8 MODELO ? [C ]   [-] Salir", 17, "12345678-");
+  const std::string answer = AskOneChar(ctx, "¿ MODELO ? [C ]   [-] Salir"_cp850, 17, "12345678-");
   F_CIERCUAD(ctx);
   return answer == "-" ? 0 : answer[0] - '0';
 }
@@ -85,7 +83,7 @@ void Form(RunContext& ctx, int model, Certificate& c, Date& meeting, bool draw_o
                          Condition valid = {}) {
     if (!draw_only) F_GET(ctx, r, col, var, mask, {}, std::move(valid));
   };
-  label("La Junta se celebr\xA2 el          en");  // "celebró"
+  label("La Junta se celebró el          en"_cp850);
   field(row, 24, meeting);
   field(row, 36, c.place, "@!");
   ++row;
@@ -96,7 +94,7 @@ void Form(RunContext& ctx, int model, Certificate& c, Date& meeting, bool draw_o
     field(row, 13, c.newspaper, "@!");
     field(row, 38, c.newspaper_date);
     ++row;
-    label("b) Bolet\xA1n Ofic.Rgtro.Merc.     \"");  // "Boletín"
+    label("b) Boletín Ofic.Rgtro.Merc.     \""_cp850);
     field(row, 38, c.gazette_date);
     ++row;
   }
@@ -107,7 +105,7 @@ void Form(RunContext& ctx, int model, Certificate& c, Date& meeting, bool draw_o
     ++row;
   }
   if (PublicConvened(model)) {
-    label("La Junta se celebro en  \xA6 convocatoria");  // "ª"
+    label("La Junta se celebro en  ª convocatoria"_cp850);
     field(row, 24, c.convocation, "9", [&c](RunContext& cc) {
       if (c.convocation == "1" || c.convocation == "2") return true;
       SoundWarning(cc);
@@ -134,17 +132,17 @@ void Form(RunContext& ctx, int model, Certificate& c, Date& meeting, bool draw_o
     field(row, 46, c.audit_to, "999");
     ++row;
   }
-  label("Aplicar el resultado en los siguientes t\x82rminos :");  // "términos"
+  label("Aplicar el resultado en los siguientes términos :"_cp850);
   ++row;
   field(row++, 5, c.result1, "@!");
   field(row++, 5, c.result2, "@!");
   if (PublicConvened(model)) {
-    label("El acta de la Junta fu\x82 aprobada :");  // "fué"
+    label("El acta de la Junta fué aprobada :"_cp850);
     ++row;
     field(row++, 5, c.line4, "@!");
     field(row++, 5, c.line5, "@!");
   }
-  label("Certificaci\xA2n firmada en fecha :");  // "Certificación"
+  label("Certificación firmada en fecha :"_cp850);
   field(row, 34, c.certificate_date);
 }
 

@@ -5,9 +5,10 @@
 #include "accounts/accounts_data.h"
 #include "accounts/accounts_pages.h"
 #include "accounts/deposit_xml.h"
-#include "shell/print_session.h"
+#include "platform/cp850_literal.h"
 #include "platform/file_system.h"
 #include "shell/db.h"
+#include "shell/print_session.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/settings_io.h"
@@ -18,16 +19,13 @@
 namespace talvera {
 namespace {
 
-// "¡ ATENCION ! Se pasará a la carpeta \D2_2016\"
-constexpr std::string_view kAttention = "\xAD ATENCION ! Se pasar\xA0 a la carpeta \\D2_2016\\";
+constexpr std::string_view kAttention = "¡ ATENCION ! Se pasará a la carpeta \\D2_2016\\"_cp850;
 constexpr std::string_view kIndent = "             ";
-// "¡ NO ESTA CREADO EL DEPOSITO EN LA CARPETA \D2_2016 !"
-constexpr std::string_view kNoDeposit = "\xAD NO ESTA CREADO EL DEPOSITO EN LA CARPETA \\D2_2016 !";
-// "¿ CONTINUAR ?  [ ]  [-] No"
-constexpr std::string_view kContinue = "\xA8 CONTINUAR ?  [ ]  [-] No";
-// "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ? [ ] [+] Sí / [-] No"
+constexpr std::string_view kNoDeposit =
+    "¡ NO ESTA CREADO EL DEPOSITO EN LA CARPETA \\D2_2016 !"_cp850;
+constexpr std::string_view kContinue = "¿ CONTINUAR ?  [ ]  [-] No"_cp850;
 constexpr std::string_view kMark =
-    "\xA8 MARCAR COMO IMPRESA LA DECLARACION PROCESADA ? [ ] [+] S\xA1 / [-] No";
+    "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ? [ ] [+] Sí / [-] No"_cp850;
 
 void DrawInformation(RunContext& ctx, const std::string& nnn) {
   Console& con = ctx.con;
@@ -39,18 +37,18 @@ void DrawInformation(RunContext& ctx, const std::string& nnn) {
   const std::string indent(kIndent);
   say(7, std::string(kAttention) + nnn, true);
   say(8, indent + "el fichero conteniendo los datos DEPOSITO.XML", true);
-  say(9, indent + "Con anterioridad, deber\xA0 haber creado con el programa", false);
-  say(10, indent + "del Registro Mercantil, Dep\xA2sito Digital D2_2016, un", false);
-  say(11, indent + "nuevo Dep\xA2sito en el Directorio de tabajo \\D2_2016,", false);
-  say(12, indent + "del disco duro donde est\x82 instalado Talvera-16, al", false);
-  say(13, indent + "que habr\xA0 denominado con el n\xA3mero de la empresa " + nnn, false);
-  say(15, indent + "La Memoria, se guardar\xA0 en \\TALV16\\MEMORIAS con el", false);
-  say(16, indent + "MEM16" + nnn + ".TXT y podr\xA0 ser adjuntada como Documento", false);
+  say(9, indent + "Con anterioridad, deberá haber creado con el programa"_cp850, false);
+  say(10, indent + "del Registro Mercantil, Depósito Digital D2_2016, un"_cp850, false);
+  say(11, indent + "nuevo Depósito en el Directorio de tabajo \\D2_2016,"_cp850, false);
+  say(12, indent + "del disco duro donde esté instalado Talvera-16, al"_cp850, false);
+  say(13, indent + "que habrá denominado con el número de la empresa "_cp850 + nnn, false);
+  say(15, indent + "La Memoria, se guardará en \\TALV16\\MEMORIAS con el"_cp850, false);
+  say(16, indent + "MEM16" + nnn + ".TXT y podrá ser adjuntada como Documento"_cp850, false);
   say(17, indent + "desde citado programa, pudiendo modificar o completar", false);
   say(18, indent + "aquellos datos o texto que estime conveniente.", false);
-  say(19, indent + "Al finalizar la grabaci\xA2n podr\xA0 imprimir la ", false);
-  say(20, indent + "Certificaci\xA2n de la Junta de Aprobaci\xA2n Cuentas.", false);
-  say(21, "\xADIMPORTANTE! aseg\xA3rese de tener creado el Dep\xA2sito \\D2_2016\\" + nnn, true);
+  say(19, indent + "Al finalizar la grabación podrá imprimir la "_cp850, false);
+  say(20, indent + "Certificación de la Junta de Aprobación Cuentas."_cp850, false);
+  say(21, "¡IMPORTANTE! asegúrese de tener creado el Depósito \\D2_2016\\"_cp850 + nnn, true);
   con.SetColour(Scheme::kNormal);
 }
 

@@ -13,6 +13,7 @@
 #include "entry/profit_loss.h"
 #include "entry/renta.h"
 #include "forms/form_viewer.h"
+#include "platform/cp850_literal.h"
 #include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/prompts.h"
@@ -35,21 +36,19 @@ struct Option {
 // Options 1 to 9 on rows 5, 7 ... 21 from column 17 (texts in code page
 // 850; 8 and 9 run their viewer only when the states allow it).
 const std::array<Option, 9> kOptions = {{
-    {"[1] Datos de Identificaci\xA2n", ENTRACAR},  // "Identificación"
+    {"[1] Datos de Identificación"_cp850, ENTRACAR},
     {"[2] Datos de Balance", ENTRABAL},
-    {"[3] Datos de P\x82rdidas y Ganancias", ENTRAPER},  // "Pérdidas"
+    {"[3] Datos de Pérdidas y Ganancias"_cp850, ENTRAPER},
     {"[4] Datos de Estado de Cambios (Voluntario en I.S.)", ENTRACAM},
     {"[5] Otros datos I. Sociedades", ENTRASOC},
     {"[6] Otros datos Cuentas Anuales", ENTRACUE},
     {"[7] Acabar Declaraciones", [](RunContext& c) { ACABAR(c); }},
     {"[8] I. Sociedades: Visualizar/Internet", VISUASOC},
-    {"[9] Cuentas Anuales: Visualizar/Dep\xA2sito Digital", VISUACUE},  // "Depósito"
+    {"[9] Cuentas Anuales: Visualizar/Depósito Digital"_cp850, VISUACUE},
 }};
 
-// "¡ IMPUESTO DE SOCIEDADES INACABADO ! ... "
-constexpr std::string_view kTaxUnfinished = "\xAD IMPUESTO DE SOCIEDADES INACABADO ! ... ";
-// "¡ CUENTAS ANUALES INACABADAS ! ... "
-constexpr std::string_view kAccountsUnfinished = "\xAD CUENTAS ANUALES INACABADAS ! ... ";
+constexpr std::string_view kTaxUnfinished = "¡ IMPUESTO DE SOCIEDADES INACABADO ! ... "_cp850;
+constexpr std::string_view kAccountsUnfinished = "¡ CUENTAS ANUALES INACABADAS ! ... "_cp850;
 
 void DrawMenu(RunContext& ctx) {
   RestoreMenuBackground(ctx);

@@ -6,6 +6,7 @@
 #include "entry/renta.h"
 #include "model/balance.h"
 #include "model/snapshot.h"
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
 #include "shell/code_tables.h"
@@ -26,26 +27,25 @@ constexpr std::string_view kMask = "99999,999.99";
 constexpr int kColumn = 48;
 constexpr int kOtherColumn = 63;
 
-// "¡ CONFIRME LA LIQUIDACION DEL IMPUESTO DE SOCIEDADES ! ... "
 constexpr std::string_view kSettleFirst =
-    "\xAD CONFIRME LA LIQUIDACION DEL IMPUESTO DE SOCIEDADES ! ... ";
-constexpr std::string_view kFinish = "\xA8 ACABAR ?    [ ]  [+] Si / [-] No";
-constexpr std::string_view kPrinted = "\xA8 IMPRESION ? [ ]  [+] Impresa / [-] Pendiente";
+    "¡ CONFIRME LA LIQUIDACION DEL IMPUESTO DE SOCIEDADES ! ... "_cp850;
+constexpr std::string_view kFinish = "¿ ACABAR ?    [ ]  [+] Si / [-] No"_cp850;
+constexpr std::string_view kPrinted = "¿ IMPRESION ? [ ]  [+] Impresa / [-] Pendiente"_cp850;
 constexpr std::string_view kAccountsPrinted =
-    "\xA8 IMPRESION BALANCE/P.y G. ? [ ]  [+] Impresos / [-] Pendientes";
+    "¿ IMPRESION BALANCE/P.y G. ? [ ]  [+] Impresos / [-] Pendientes"_cp850;
 constexpr std::string_view kTextsPrinted =
-    "\xA8 IMPRESION MEM./I.G./CER. ? [ ]  [+] Impresos / [-] Pendientes";
+    "¿ IMPRESION MEM./I.G./CER. ? [ ]  [+] Impresos / [-] Pendientes"_cp850;
 
 // The bank screen's texts.
 constexpr std::string_view kBankTitle = " 1.6.- ACABAR I.SOCIEDADES : DATOS FINALES ";
-constexpr std::string_view kDirectDebit = "En Internet es para Domiciliaci\xA2n";
-constexpr std::string_view kIban = "C\xA2" "digo bancario IBAN  : ES";
+constexpr std::string_view kDirectDebit = "En Internet es para Domiciliación"_cp850;
+constexpr std::string_view kIban = "Código bancario IBAN  : ES"_cp850;
 constexpr std::string_view kCash = "Ingreso en Efectivo   :";
 constexpr std::string_view kNrc = "En Internet pago con NRC";
-constexpr std::string_view kWaiver = "Renuncia a Devoluci\xA2n :";
+constexpr std::string_view kWaiver = "Renuncia a Devolución :"_cp850;
 constexpr std::string_view kComplementary = "Decla. Complementaria :";
 constexpr std::string_view kFlagHelp = "[+] Obligatorio si Cta.Banco en blanco";
-constexpr std::string_view kReceiptHelp = "N\xA7 de Justificante Anterior";
+constexpr std::string_view kReceiptHelp = "Nº de Justificante Anterior"_cp850;
 constexpr std::string_view kSaving = "GUARDANDO . . . ";
 
 void Amount(RunContext& ctx, int row, int col, double value) {

@@ -6,6 +6,7 @@
 
 #include "entry/identification.h"
 #include "entry/renta.h"
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "shell/db.h"
 #include "shell/entry_protocol.h"
@@ -69,27 +70,18 @@ const std::vector<PlainField> kForm1 = {
     {8, 24, &CompanyData::MCODIGADM, "99999", nullptr},
 };
 const std::vector<PlainField> kForm4 = {
-    {15, 2, &CompanyData::MCODIGVIA, "!!",
-     "C\xA2"
-     "digo V\xA1"
-     "a"},  // "Código Vía"
-    {15, 9, &CompanyData::MNOMBRVIA, "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!",
-     "Nombre V\xA1"
-     "a"},
-    {15, 40, &CompanyData::MNUMERVIA, "!!!", "N\xA3mero Casa"},  // "Número Casa"
+    {15, 2, &CompanyData::MCODIGVIA, "!!", "Código Vía"_cp850},
+    {15, 9, &CompanyData::MNOMBRVIA, "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!", "Nombre Vía"_cp850},
+    {15, 40, &CompanyData::MNUMERVIA, "!!!", "Número Casa"_cp850},
     {15, 48, &CompanyData::MESCALVIA, "!!", "Escalera"},
     {15, 54, &CompanyData::MPISOVIA, "!!", "Piso"},
     {15, 60, &CompanyData::MPUERTVIA, "!!", "Puerta"},
-    {15, 67, &CompanyData::MTELEFONO, "!!!!!!!!!!",
-     "Tel\x82"
-     "fono"},  // "Teléfono"
+    {15, 67, &CompanyData::MTELEFONO, "!!!!!!!!!!", "Teléfono"_cp850},
 };
 const std::vector<PlainField> kForm5 = {
     {18, 2, &CompanyData::MMUNIC, "!!!!!!!!!!!!!!!!!!!!!!!!!", "Municipio"},
     {18, 29, &CompanyData::MPROVI, "!!!!!!!!!!!!!!!!!!!!", "Provincia"},
-    {18, 51, &CompanyData::MCODIGPOS, "99999",
-     "C\xA2"
-     "digo Postal"},  // "Código Postal"
+    {18, 51, &CompanyData::MCODIGPOS, "99999", "Código Postal"_cp850},
 };
 const std::vector<PlainField> kForm6 = {
     {21, 37, &CompanyData::MTOMO, "!!!!!!", "Tomo"},
@@ -97,17 +89,15 @@ const std::vector<PlainField> kForm6 = {
     {21, 53, &CompanyData::MHOJA, "!!!!!!!!", "Hoja"},
 };
 
-// "1 : Año Natural / 2: No Natural / 3: <12 meses"
-constexpr char kPeriodHelp[] = "1 : A\xA4o Natural / 2: No Natural / 3: <12 meses";
+constexpr auto& kPeriodHelp = "1 : Año Natural / 2: No Natural / 3: <12 meses"_cp850;
 // "Dato obligatorio . Cálculo Automático del N.I.F." (after "Dato obligatorio")
-constexpr char kNifHelp[] = " . C\xA0lculo Autom\xA0tico del N.I.F.";
+constexpr auto& kNifHelp = " . Cálculo Automático del N.I.F."_cp850;
 constexpr int kPeriodDays = 366;
 
-// "Alta Número      (-) Salir / (+) Correlativo"
-constexpr std::string_view kNumberPrompt = "Alta N\xA3mero      (-) Salir / (+) Correlativo";
+constexpr std::string_view kNumberPrompt = "Alta Número      (-) Salir / (+) Correlativo"_cp850;
 // "  ¡ YA EXISTE ESTE NUMERO !", "  ¡ NUMERO DEMASIADO ALTO !"
-constexpr std::string_view kNumberExists = "  \xAD YA EXISTE ESTE NUMERO !";
-constexpr std::string_view kNumberTooHigh = "  \xAD NUMERO DEMASIADO ALTO !";
+constexpr std::string_view kNumberExists = "  ¡ YA EXISTE ESTE NUMERO !"_cp850;
+constexpr std::string_view kNumberTooHigh = "  ¡ NUMERO DEMASIADO ALTO !"_cp850;
 constexpr char kReservedMark[] = "R ";
 
 CompanyData BlankCompany(RunContext& ctx) {

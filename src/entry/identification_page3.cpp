@@ -9,6 +9,7 @@
 #include "entry/identification.h"
 #include "entry/identification_i3.h"
 #include "entry/regime_windows.h"
+#include "platform/cp850_literal.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/page_text.h"
@@ -20,16 +21,12 @@ namespace talvera {
 namespace {
 
 // "[+] Sí", "[+]  Sí.", "[+] Sí. Obligatorio para entrar datos"
-constexpr char kYes[] = "[+] S\xA1";
-constexpr char kYesDot[] = "[+]  S\xA1.";
-constexpr char kYesMandatory[] = "[+] S\xA1. Obligatorio para entrar datos";
+constexpr auto& kYes = "[+] Sí"_cp850;
+constexpr auto& kYesDot = "[+]  Sí."_cp850;
+constexpr auto& kYesMandatory = "[+] Sí. Obligatorio para entrar datos"_cp850;
 constexpr char kSpecialRate[] = "[1] art.29.1 LIS /[2] Disp.Trans. 22 LIS";
-// "Fecha de formulación en antefirma"
-constexpr char kFormulationHelp[] = "Fecha de formulaci\xA2n en antefirma";
-// "[+] Sí se acompaña Informe Medioambiental"
-constexpr char kEnvironmentHelp[] =
-    "[+] S\xA1 se acompa\xA4"
-    "a Informe Medioambiental";
+constexpr auto& kFormulationHelp = "Fecha de formulación en antefirma"_cp850;
+constexpr auto& kEnvironmentHelp = "[+] Sí se acompaña Informe Medioambiental"_cp850;
 constexpr char kCauseHelp[] = "Texto de la causa";
 
 // A flag of the first form: its position, element, rule and help.

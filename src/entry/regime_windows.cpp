@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/cp850_literal.h"
 #include "shell/code_tables.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
@@ -37,11 +38,9 @@ constexpr int kTypesFirstRow = 13, kTypesCol = 55;
 // The rate of a cooperative.
 constexpr int kRateLabelCol = 49, kRateRow = 13, kRateCol = 67;
 
-// "Régimen s/ Tabla"
-constexpr std::string_view kRegimeHelp = "R\x82gimen s/ Tabla";
+constexpr std::string_view kRegimeHelp = "Régimen s/ Tabla"_cp850;
 constexpr std::string_view kTypesHelp = "Tipo s/Tabla";
-// " 20%, 25%, 30% ó 35%"
-constexpr std::string_view kRatesHelp = " 20%, 25%, 30% \xA2 35%";
+constexpr std::string_view kRatesHelp = " 20%, 25%, 30% ó 35%"_cp850;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

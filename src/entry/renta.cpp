@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
 #include "shell/db.h"
@@ -17,15 +18,14 @@
 namespace talvera {
 namespace {
 
-// "¿ EMPRESA ?       (.) Buscar / (-) Salir / "
-constexpr std::string_view kCompanyPrompt = "\xA8 EMPRESA ?       (.) Buscar / (-) Salir / ";
+constexpr std::string_view kCompanyPrompt = "¿ EMPRESA ?       (.) Buscar / (-) Salir / "_cp850;
 constexpr std::string_view kChooseHint = "ELIJA DECLARACION";
 // "(+) Alta  ¡ NO EXISTE !" and " ¡ NO EXISTE !"
-constexpr std::string_view kAltaMissing = "(+) Alta  \xAD NO EXISTE !";
-constexpr std::string_view kMissing = " \xAD NO EXISTE !";
+constexpr std::string_view kAltaMissing = "(+) Alta  ¡ NO EXISTE !"_cp850;
+constexpr std::string_view kMissing = " ¡ NO EXISTE !"_cp850;
 // "(+) Alta  ¡ RESERVADA !" and " ¡ EMPRESA RESERVADA !"
-constexpr std::string_view kAltaReserved = "(+) Alta  \xAD RESERVADA !";
-constexpr std::string_view kReserved = " \xAD EMPRESA RESERVADA !";
+constexpr std::string_view kAltaReserved = "(+) Alta  ¡ RESERVADA !"_cp850;
+constexpr std::string_view kReserved = " ¡ EMPRESA RESERVADA !"_cp850;
 // A company left reserved by a workstation that is no longer running.
 constexpr std::string_view kAbandonedPrompt =
     "RESERVADA POR UN PUESTO QUE YA NO ESTA ACTIVO  [ ]  [+] Abrir / [-] Salir";
@@ -40,9 +40,9 @@ constexpr int kPerScreen = 5;
 constexpr int kNumberCol = 37, kNameCol = 43;
 constexpr int kNameWidth = 35;
 // "Número Nombre ", "¿ CONTINUAR ? [ ]  [-] Salir", "¡ NO HAY EMPRESAS !"
-constexpr std::string_view kListHeader = "N\xA3mero Nombre ";
-constexpr std::string_view kContinuePrompt = "\xA8 CONTINUAR ? [ ]  [-] Salir";
-constexpr std::string_view kNoCompanies = "\xAD NO HAY EMPRESAS !";
+constexpr std::string_view kListHeader = "Número Nombre "_cp850;
+constexpr std::string_view kContinuePrompt = "¿ CONTINUAR ? [ ]  [-] Salir"_cp850;
+constexpr std::string_view kNoCompanies = "¡ NO HAY EMPRESAS !"_cp850;
 constexpr int kContinueRow = 21, kContinueAnswerCol = 58;
 
 const Key kMenuKeys[] = {'+', '-', '.'};

@@ -7,6 +7,7 @@
 #include "forms/equity_changes_page.h"
 #include "forms/form_pages.h"
 #include "forms/internet_file.h"
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "shell/db.h"
@@ -40,12 +41,12 @@ bool Always(const Declaration&) { return true; }
 
 // The page menu, rows 5 to 20.
 const MenuEntry kMenu[] = {
-    {5, "1 ", "[1 ] Car\xA0tula Declaraci\xA2n", " 1", Always},
+    {5, "1 ", "[1 ] Carátula Declaración"_cp850, " 1", Always},
     {6, "2 ", "[2 ] Administr., Participaciones", " 2", Always},
-    {7, "3 ", "[3 ] Balance                    (P\xA0g. 3, 4, 5 y 6)", "b ", Always},
-    {8, "7 ", "[7 ] P\x82rdidas y Ganancias       (P\xA0g. 7, 8 y 19)", "pe", Always},
-    {9, "10", "[10] Estado de Cambios          (P\xA0g. 10 y 11)", "ec", Always},
-    {10, "12", "[12] Liquidaci\xA2n                (P\xA0g. 12, 13 y 14)", "12", Always},
+    {7, "3 ", "[3 ] Balance                    (Pág. 3, 4, 5 y 6)"_cp850, "b ", Always},
+    {8, "7 ", "[7 ] Pérdidas y Ganancias       (Pág. 7, 8 y 19)"_cp850, "pe", Always},
+    {9, "10", "[10] Estado de Cambios          (Pág. 10 y 11)"_cp850, "ec", Always},
+    {10, "12", "[12] Liquidación                (Pág. 12, 13 y 14)"_cp850, "12", Always},
     {11, "15", "[15] Compensaciones/Deducciones  (I)", "15",
      [](const Declaration& d) { return d.M_REGDEDU1 == "+"; }},
     {12, "16", "[16] Compensaciones/Deducciones  (II)", "16",
@@ -59,9 +60,11 @@ const MenuEntry kMenu[] = {
      [](const Declaration& d) { return d.M_REGTRIBU == "4" || d.M_REGDEDU7 == "+"; }},
     {16, "23", "[23] Fusiones, Escisiones, Canjes", "23",
      [](const Declaration& d) { return d.M_REGFUSIO == "+"; }},
-    {17, "24", "[24] Agrup.Inter.Econ./UTE", "24", [](const Declaration& d) { return d.M_REGTRIBU == "3"; }},
-    {18, "26", "[26] Tributaci\xA2n Conjunta", "26", [](const Declaration& d) { return d.M_REGCONJU == "+"; }},
-    {20, "P ", "[P ] Preparaci\xA2n Fichero Internet", "", Always},
+    {17, "24", "[24] Agrup.Inter.Econ./UTE", "24",
+     [](const Declaration& d) { return d.M_REGTRIBU == "3"; }},
+    {18, "26", "[26] Tributación Conjunta"_cp850, "26",
+     [](const Declaration& d) { return d.M_REGCONJU == "+"; }},
+    {20, "P ", "[P ] Preparación Fichero Internet"_cp850, "", Always},
 };
 
 const MenuEntry* EntryOf(std::string_view code) {
@@ -100,7 +103,7 @@ std::string AskPage(PrintSession& ps, const std::string& choices) {
   for (Key key : {Key{'+'}, Key{'-'}}) ctx.con.Bind(key, F_SETMENU);
   SoundWarning(ctx);
   ClearMessageLine(ctx);
-  ShowMessage(ctx, "\xA8 PAGINA ?   [  ]  [- ] Salir " + ctx.g.MMENSAJE);
+  ShowMessage(ctx, "¿ PAGINA ?   [  ]  [- ] Salir "_cp850 + ctx.g.MMENSAJE);
   F_GET(ctx, kMessageRow, kPageCol, FieldRef(MPAGINA), "!!", {},
         [&MPAGINA, &choices](RunContext& c) { return F_MENU(c, MPAGINA, choices); });
   READ(ctx);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "output/filing_file.h"
+#include "platform/cp850_literal.h"
 #include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "shell/db.h"
@@ -23,11 +24,10 @@ namespace {
 constexpr std::string_view kFolder = "\\AEAT\\200";
 constexpr std::string_view kTitle = " 1.7.P.- PREPARAR FICHERO INTERNET : I. SOCIEDADES ";
 
-// "¿ IMPRIMIR ?  [ ]  [-] Salir "
-constexpr std::string_view kPrintPrompt = "\xA8 IMPRIMIR ?  [ ]  [-] Salir ";
+constexpr std::string_view kPrintPrompt = "¿ IMPRIMIR ?  [ ]  [-] Salir "_cp850;
 // "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?" and, at column 53, "[ ] [+] Sí / [-] No"
-constexpr std::string_view kMarkPrompt = "\xA8 MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?";
-constexpr std::string_view kMarkChoices = "[ ] [+] S\xA1 / [-] No";
+constexpr std::string_view kMarkPrompt = "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"_cp850;
+constexpr std::string_view kMarkChoices = "[ ] [+] Sí / [-] No"_cp850;
 constexpr int kMarkCol = 53;
 
 void DrawScreen(RunContext& ctx) {
@@ -36,14 +36,14 @@ void DrawScreen(RunContext& ctx) {
   F_CENTRA(ctx, 3, 1, 78, kTitle);
   const std::string number = FixedDigits(ctx.g.MNUMERO, 0);
   const std::string lines[] = {
-      "Con esta opci\xA2n se prepara el fichero para Internet",  // "opción"
-      "del Impuesto de Sociedades que se guardar\xA0 en la",     // "guardará"
+      "Con esta opción se prepara el fichero para Internet"_cp850,
+      "del Impuesto de Sociedades que se guardará en la"_cp850,
       "carpeta \\Aeat\\200 del disco origen del programa",
       "con el nombre : 20016" + std::string(3 - number.size(), '0') + number + ".SOC.",
       "",
       "Para todas las entidades sujetas al Impuesto sobre",
-      "Sociedades, es obligatoria la presentaci\xA2n por",  // "presentación"
-      "Internet mediante el fichero generado con la opci\xA2n",
+      "Sociedades, es obligatoria la presentación por"_cp850,
+      "Internet mediante el fichero generado con la opción"_cp850,
       "del programa \"P \".",
   };
   int row = 6;
@@ -78,7 +78,7 @@ std::string Reason(const Status& s) {
 }
 
 std::string CannotWrite(const std::string& file, const Status& s) {
-  return "\xAD NO SE PUEDE GRABAR " + file + ": " + Reason(s) + " !";
+  return "¡ NO SE PUEDE GRABAR "_cp850 + file + ": " + Reason(s) + " !";
 }
 
 }  // namespace
@@ -100,8 +100,8 @@ std::string WriteFilingFile(RunContext& ctx) {
     const FilingOverflow& o = file.overflows.front();
     std::string page = o.page;
     if (page.back() == ' ') page.pop_back();
-    return "\xAD VALOR DEMASIADO GRANDE EN PAGINA " + page + (o.sheet > 1 ? "C" : "") + " POSICION " +
-           std::to_string(o.position) + " ! FICHERO NO GRABADO";
+    return "¡ VALOR DEMASIADO GRANDE EN PAGINA "_cp850 + page + (o.sheet > 1 ? "C" : "") +
+           " POSICION " + std::to_string(o.position) + " ! FICHERO NO GRABADO";
   }
   const std::string folder = HostPath(ctx, kFolder);
   if (const Status s = MakeDirectory(folder); !s.ok()) return CannotWrite(name, s);
@@ -114,7 +114,8 @@ std::string WriteFilingFile(RunContext& ctx) {
   }
   if (const std::string fault = CheckFilingFile(read_back); !fault.empty() || read_back != file.bytes) {
     (void)RemoveFile(host_file);
-    return "\xAD " + name + " ERRONEO: " + (fault.empty() ? std::string("CONTENIDO") : fault) + " !";
+    return "¡ "_cp850 + name + " ERRONEO: " + (fault.empty() ? std::string("CONTENIDO") : fault) +
+           " !";
   }
   return {};
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/cp850_literal.h"
 #include "platform/text_forms.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
@@ -16,8 +17,7 @@ namespace {
 constexpr std::string_view kAmountMask = "999,999,999.99";
 constexpr std::string_view kPesetaMask = "999,999,999,999";
 // 17 × "═"
-constexpr std::string_view kRule =
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD";
+constexpr std::string_view kRule = "═════════════════"_cp850;
 
 // The keypad picture of rows 19 to 23.
 constexpr std::string_view kKeypad[] = {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "platform/cp850_literal.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
 
@@ -31,12 +32,11 @@ std::string FailurePhrase(const Status& status) {
     case Status::Code::kNotFound:
       return "No se encuentra el fichero";
     case Status::Code::kCorruption:
-      return "El fichero est\xA0 da\xA4"
-             "ado";  // "El fichero está dañado"
+      return "El fichero está dañado"_cp850;
     case Status::Code::kLocked:
-      return "El fichero est\xA0 en uso en otro puesto";  // "está en uso"
+      return "El fichero está en uso en otro puesto"_cp850;
     case Status::Code::kInvalidArgument:
-      return "El fichero no admite esta operaci\xA2n";  // "operación"
+      return "El fichero no admite esta operación"_cp850;
     case Status::Code::kIOError:
     case Status::Code::kOk:
       break;

@@ -5,6 +5,7 @@
 
 #include "entry/declaration_menu.h"
 #include "entry/renta.h"
+#include "platform/cp850_literal.h"
 #include "shell/failure.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
@@ -66,9 +67,8 @@ void Listings(RunContext& ctx) {
 // "3": the file maintenance sub-menu.
 void Maintenance(RunContext& ctx) {
   for (;;) {
-    // "[2] Eliminar una Declaración"
     DrawMenu(ctx, " 3.- MANTENIMIENTO DE FICHEROS ",
-             {"[1] Restaurar Indices", "[2] Eliminar una Declaraci\xA2n", "[3] Configuraciones",
+             {"[1] Restaurar Indices", "[2] Eliminar una Declaración"_cp850, "[3] Configuraciones",
               "[4] Traspaso desde 2015"});
     if (!F_OPCION(ctx, "1234-")) return;
     RestoreMenuBackground(ctx);
@@ -94,14 +94,11 @@ void Leave(RunContext& ctx) {
 
 }  // namespace
 
-// "Salida de TALVERA-16. Gracias por su utilización"
-const char* const kFarewell = "Salida de TALVERA-16. Gracias por su utilizaci\xA2n";
+const char* const kFarewell = "Salida de TALVERA-16. Gracias por su utilización"_cp850;
 
 bool ConfirmExit(RunContext& ctx) {
   DrawExitScreen(ctx);
-  // "¿ SEGURO ?    [ ]  [+] Sí / [-] Volver al Menú"
-  return AskOneChar(ctx, "\xA8 SEGURO ?    [ ]  [+] S\xA1 / [-] Volver al Men\xA3", 19, "+-") ==
-         "+";
+  return AskOneChar(ctx, "¿ SEGURO ?    [ ]  [+] Sí / [-] Volver al Menú"_cp850, 19, "+-") == "+";
 }
 
 void MainMenu(RunContext& ctx) {

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp850_literal.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
 #include "platform/runner.h"
+#include "platform/text_forms.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
 #include "shell/settings_io.h"
-#include "platform/text_forms.h"
 #include "shell/windows.h"
 
 namespace talvera {
@@ -34,7 +35,7 @@ class ConsoleSink : public ScreenSink {
 
 // "¡ NO SE HA PODIDO GRABAR " + file + " !"
 std::string NotWrittenMessage(std::string_view file) {
-  return "\xAD NO SE HA PODIDO GRABAR " + std::string(file) + " !";
+  return "¡ NO SE HA PODIDO GRABAR "_cp850 + std::string(file) + " !";
 }
 
 // Code page 850 letters that have an ISO 8859-1 byte in the print file.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cp850_literal.h"
 #include "shell/get_engine.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
@@ -9,11 +10,9 @@
 namespace talvera {
 namespace {
 
-// "¿ OPCION ?   [ ]  [-] Salir"
-constexpr std::string_view kOpcionPrompt = "\xA8 OPCION ?   [ ]  [-] Salir";
-// "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios"
+constexpr std::string_view kOpcionPrompt = "¿ OPCION ?   [ ]  [-] Salir"_cp850;
 constexpr std::string_view kCorrectoPrompt =
-    "\xA8 CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios";
+    "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios"_cp850;
 constexpr std::string_view kObligatorio = "Dato obligatorio";
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <ctime>
 
+#include "platform/cp850_literal.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
 #include "shell/db.h"
@@ -62,7 +63,7 @@ void ShowTitle(RunContext& ctx) {
   ctx.g.MOPCION = " ";
   ctx.con.A_VENTANA.clear();
   ctx.con.A_MARCO.clear();
-  ctx.g.MMARCO = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";  // ╔═╗║╝═╚║
+  ctx.g.MMARCO = "╔═╗║╝═╚║"_cp850;
   ctx.g.MBORRAR = std::string(9, ' ');
   TITULSOC(ctx);
   ClearMessageLine(ctx);

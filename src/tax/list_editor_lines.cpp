@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "shell/calculator.h"
 #include "shell/entry_protocol.h"
@@ -18,9 +19,8 @@ namespace talvera {
 namespace {
 
 constexpr int kMovementRow = 21;
-// "Movimiento Pantalla : [Flechas : Arr./Aba.] / [Av.Pág.] / [Re.Pág.]"
 constexpr std::string_view kMovementHelp =
-    "Movimiento Pantalla : [Flechas : Arr./Aba.] / [Av.P\xA0g.] / [Re.P\xA0g.]";
+    "Movimiento Pantalla : [Flechas : Arr./Aba.] / [Av.Pág.] / [Re.Pág.]"_cp850;
 constexpr std::string_view kBlankDeletes = "En blanco borra. ";
 constexpr std::string_view kLeave = "[-] Salir";
 constexpr std::string_view kCalculatorOnlyHint = "[+] Calculadora ";

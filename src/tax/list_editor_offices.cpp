@@ -8,6 +8,7 @@
 //   26-36 kept as they are, 37-38 province code, 39-53 address, 54-78 kept.
 #include <string>
 
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
 #include "shell/calculator.h"
@@ -100,10 +101,8 @@ void OfficeDataWindow(RunContext& ctx, ListState& list, char code) {
   ctx.con.Say(11, 49, "Cargo   :");
   ctx.con.Say(11, 59, A_CARGO[OfficeIndex(code)]);
   ctx.con.Say(12, 49, "Fecha    ");
-  ctx.con.Say(13, 49, "Duraci\xA2n ");  // "Duración "
-  ctx.con.Say(14, 49,
-              "Notar\xA1"
-              "a  ");  // "Notaría  "
+  ctx.con.Say(13, 49, "Duración "_cp850);
+  ctx.con.Say(14, 49, "Notaría  "_cp850);
   ctx.con.Say(15, 49, "Domicilio");
   ctx.con.Say(16, 49, "Provincia");
   OfficeFields(ctx, data, false);

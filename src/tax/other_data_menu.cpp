@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/cp850_literal.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
@@ -29,26 +30,17 @@ struct MenuLine {
   std::string_view text;
 };
 
-// The options as written (code page 850: "»" \xAF, "á" \xA0, "í" \xA1,
-// "ó" \xA2).  Options 4, 5 and 6 start at column 17 and get their mark at
-// column 16 when they apply to the declarant.
+// The options as written.  Options 4, 5 and 6 start at column 17 and get
+// their mark at column 16 when they apply to the declarant.
 constexpr std::array<MenuLine, 8> kOptions = {{
-    // "»[1] Participaciones             (Pág. 2 )"
-    {6, 16, "\xAF[1] Participaciones             (P\xA0g. 2 )"},
-    // "»[2] Oper.Paraísos Fiscales      (Pág. 19)"
-    {8, 16, "\xAF[2] Oper.Para\xA1sos Fiscales      (P\xA0g. 19)"},
-    // "»[3] Compensaciones/Deducciones  (Pág. 15, 16 y 17)"
-    {10, 16, "\xAF[3] Compensaciones/Deducciones  (P\xA0g. 15, 16 y 17)"},
-    // "[4] Agrup.Int.Econ./UTE         (Pág. 22)"
-    {12, 17, "[4] Agrup.Int.Econ./UTE         (P\xA0g. 22)"},
-    // "[5] Cooperativas                (Pág. 20)"
-    {14, 17, "[5] Cooperativas                (P\xA0g. 20)"},
-    // "[6] Tributación Conjunta        (Pág. 24)"
-    {16, 17, "[6] Tributaci\xA2n Conjunta        (P\xA0g. 24)"},
-    // "»[7] Operaciones Vinculadas      (Pág. 20)"
-    {18, 16, "\xAF[7] Operaciones Vinculadas      (P\xA0g. 20)"},
-    // "»[8] Liquidación                 (Pág. 12, 13 y 14)"
-    {20, 16, "\xAF[8] Liquidaci\xA2n                 (P\xA0g. 12, 13 y 14)"},
+    {6, 16, "»[1] Participaciones             (Pág. 2 )"_cp850},
+    {8, 16, "»[2] Oper.Paraísos Fiscales      (Pág. 19)"_cp850},
+    {10, 16, "»[3] Compensaciones/Deducciones  (Pág. 15, 16 y 17)"_cp850},
+    {12, 17, "[4] Agrup.Int.Econ./UTE         (Pág. 22)"_cp850},
+    {14, 17, "[5] Cooperativas                (Pág. 20)"_cp850},
+    {16, 17, "[6] Tributación Conjunta        (Pág. 24)"_cp850},
+    {18, 16, "»[7] Operaciones Vinculadas      (Pág. 20)"_cp850},
+    {20, 16, "»[8] Liquidación                 (Pág. 12, 13 y 14)"_cp850},
 }};
 
 void DrawMenu(RunContext& ctx) {

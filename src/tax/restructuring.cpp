@@ -2,6 +2,7 @@
 
 #include "model/amounts.h"
 #include "model/text_values.h"
+#include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "platform/text_forms.h"
@@ -21,8 +22,7 @@ constexpr std::string_view kIdMask = "!!!!!!!!!";
 constexpr int kIdWidth = 9;
 constexpr int kNameWidth = 45;
 constexpr int kAmountWidth = 12;
-// "[A] Fusión /[B] Escesión /[C] Canje de valores"
-constexpr std::string_view kKindHelp = "[A] Fusi\xA2n /[B] Escesi\xA2n /[C] Canje de valores";
+constexpr std::string_view kKindHelp = "[A] Fusión /[B] Escesión /[C] Canje de valores"_cp850;
 constexpr int kKindNameWidth = 16;
 
 std::string Part(const std::string& row, size_t first, size_t width) {
@@ -39,8 +39,8 @@ void ShowKindName(RunContext& ctx, const std::string& kind) {
 }  // namespace
 
 std::string_view RestructuringKindName(std::string_view kind) {
-  if (kind == "A") return "Fusi\xA2n";
-  if (kind == "B") return "Escisi\xA2n";
+  if (kind == "A") return "Fusión"_cp850;
+  if (kind == "B") return "Escisión"_cp850;
   if (kind == "C") return "Canje de valores";
   return {};
 }

@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "shell/print_session.h"
 #include "output/output_channel.h"
+#include "platform/cp850_literal.h"
 #include "platform/number_text.h"
+#include "platform/text_forms.h"
 #include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
+#include "shell/print_session.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/settings_io.h"
-#include "platform/text_forms.h"
 #include "shell/windows.h"
 #include "store/deleted_rows.h"
 #include "store/store.h"
@@ -44,22 +45,19 @@ constexpr int kLowerRow = 8, kUpperRow = 9, kInvalidRow = 10;
 constexpr size_t kLimitTextWidth = 35;  // a company name
 constexpr std::string_view kLowerLabel = "Desde la Empresa : ";
 constexpr std::string_view kUpperLabel = "Hasta \"     \"    : ";
-// "¡ LIMITES NO VALIDOS !"
-constexpr std::string_view kInvalidLimits = "\xAD LIMITES NO VALIDOS !";
-// "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Salir  ¡ PREPARE LA IMPRESORA !"
+constexpr std::string_view kInvalidLimits = "¡ LIMITES NO VALIDOS !"_cp850;
 constexpr std::string_view kConfirm =
-    "\xA8 CORRECTO ?  [ ]  [+] Revisar / [-] Salir  \xAD PREPARE LA IMPRESORA !";
-// "¡ IMPRESORA NO PREPARADA !  [-] Salir / Otra tecla continua"
+    "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Salir  ¡ PREPARE LA IMPRESORA !"_cp850;
 constexpr std::string_view kNotReady =
-    "\xAD IMPRESORA NO PREPARADA !  [-] Salir / Otra tecla continua";
+    "¡ IMPRESORA NO PREPARADA !  [-] Salir / Otra tecla continua"_cp850;
 // "¡ NO HAY DECLARACIONES " + word + " ! "
-constexpr std::string_view kNoneBefore = "\xAD NO HAY DECLARACIONES ";
+constexpr std::string_view kNoneBefore = "¡ NO HAY DECLARACIONES "_cp850;
 constexpr std::string_view kNoneAfter = " ! ";
 // A listing file or printer job that could not be written, and a viewer
 // that could not be started.
-constexpr std::string_view kNotWrittenBefore = "\xAD NO SE HA PODIDO GRABAR ";
+constexpr std::string_view kNotWrittenBefore = "¡ NO SE HA PODIDO GRABAR "_cp850;
 constexpr std::string_view kNotWrittenAfter = " !";
-constexpr std::string_view kNoViewer = "\xAD VISOR NO DISPONIBLE ! EL LISTADO QUEDA EN ";
+constexpr std::string_view kNoViewer = "¡ VISOR NO DISPONIBLE ! EL LISTADO QUEDA EN "_cp850;
 constexpr char kPortName[] = "LPT1";
 
 // The heading: date, title, column captions and the rule.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "entry/renta.h"
+#include "platform/cp850_literal.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
@@ -28,8 +29,7 @@ namespace {
 
 constexpr int kTextCol = 17;
 constexpr std::string_view kProcessing = "PROCESANDO . . .";
-// "¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir"
-constexpr std::string_view kContinue = "\xA8 CONTINUAR ? [ ]  [+] S\xA1 / [-] Salir";
+constexpr std::string_view kContinue = "¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir"_cp850;
 constexpr int kContinueAnswerCol = 19;
 
 using Lines = std::initializer_list<std::pair<int, std::string_view>>;
@@ -56,9 +56,8 @@ void Tell(RunContext& ctx, std::string_view message) {
 
 // ---- Restaurar Indices ----------------------------------------------------------
 
-// "¡ HAY EMPRESAS ABIERTAS EN OTROS PUESTOS ! ESPERANDO . . .  [-] Salir"
 constexpr std::string_view kWaitingForCompanies =
-    "\xAD HAY EMPRESAS ABIERTAS EN OTROS PUESTOS ! ESPERANDO . . .  [-] Salir";
+    "¡ HAY EMPRESAS ABIERTAS EN OTROS PUESTOS ! ESPERANDO . . .  [-] Salir"_cp850;
 
 // The whole SOCEMPRE table locked.  While other workstations hold companies
 // open (their rows locked) it waits, saying so; "-" gives up waiting (false).
@@ -83,14 +82,14 @@ bool LockCompanies(RunContext& ctx) {
 
 void RestoreIndexes(RunContext& ctx) {
   F_CENTRA(ctx, 3, 1, 78, " 3.1.- RESTAURAR INDICES ");
-  ShowLines(ctx, {{8, "\xAD ATENCION ! con esta opci\xA2n se restauran"},  // "¡ ... opción"
+  ShowLines(ctx, {{8, "¡ ATENCION ! con esta opción se restauran"_cp850},
                   {9, "             todos los ficheros Indice que"},
                   {10, "             el programa necesita para un"},
                   {11, "             correcto funcionamiento."},
-                  {13, "IMPORTANTE : esta opci\xA2n es conveniente"},
+                  {13, "IMPORTANTE : esta opción es conveniente"_cp850},
                   {14, "             realizarla siempre que se haya"},
                   {15, "             salido del programa sin seguir"},
-                  {16, "             el orden de los men\xA3s."}});  // "menús"
+                  {16, "             el orden de los menús."_cp850}});
   if (!Continue(ctx)) return;
   ShowProcessing(ctx);
   Must(ctx, [&] { return ctx.db.TEXTO.Reindex(); });
@@ -119,9 +118,8 @@ void RestoreIndexes(RunContext& ctx) {
 
 // ---- Eliminar una Declaración ---------------------------------------------------
 
-// "¡ NO SE HA ELEGIDO NINGUNA EMPRESA ! NO SE ELIMINA NADA"
 constexpr std::string_view kNoCompanyChosen =
-    "\xAD NO SE HA ELEGIDO NINGUNA EMPRESA ! NO SE ELIMINA NADA";
+    "¡ NO SE HA ELEGIDO NINGUNA EMPRESA ! NO SE ELIMINA NADA"_cp850;
 
 // Marks deleted, one row at a time under its row lock, every row of the
 // company in the table of `area` (its rows follow each other in the index).
@@ -159,8 +157,8 @@ void DeleteDeclaration(RunContext& ctx) {
     return Tell(ctx, kNoCompanyChosen);
   }
   const int number = g.MNUMERO;
-  ShowLines(ctx, {{8, "\xAD ATENCION ! con esta opci\xA2n se elimina"},
-                  {9, "             del fichero la Declaraci\xA2n"},  // "Declaración"
+  ShowLines(ctx, {{8, "¡ ATENCION ! con esta opción se elimina"_cp850},
+                  {9, "             del fichero la Declaración"_cp850},
                   {10, "             que especifique."},
                   {11, "             "},
                   {12, "             "}});
@@ -189,8 +187,7 @@ void DeleteDeclaration(RunContext& ctx) {
 // ---- Configuraciones --------------------------------------------------------------
 
 constexpr int kLabelCol = 11, kAnswerCol = 32;
-// "¿ CORRECTO ?  [ ]  [+] Revisar"
-constexpr std::string_view kReview = "\xA8 CORRECTO ?  [ ]  [+] Revisar";
+constexpr std::string_view kReview = "¿ CORRECTO ?  [ ]  [+] Revisar"_cp850;
 constexpr char kBell[] = "\a";
 // The marker file kept in line with MMEMSOLO1, and its source.
 constexpr char kSolo1Marker[] = "SOCSOLO1.POS";
@@ -210,8 +207,7 @@ void SettingsFields(RunContext& ctx, SettingsCopy& w) {
   Settings& m = ctx.mem;
   ctx.con.Say(7, kLabelCol, "Avisos Sonoros     :    (+/-)");
   ctx.con.Say(8, kLabelCol, "Confirmar Entradas :    (+/-)");
-  // "(1='_'/2='▄'/3='█'/4='▀')"
-  ctx.con.Say(9, kLabelCol, "Tipo de Cursor     :    (1='_'/2='\xDC'/3='\xDB'/4='\xDF')");
+  ctx.con.Say(9, kLabelCol, "Tipo de Cursor     :    (1='_'/2='▄'/3='█'/4='▀')"_cp850);
   ctx.con.Say(10, kLabelCol, "Monitor en Color   :    (+/-)");
   ctx.con.Say(12, kLabelCol, "Datos de visor del");
   ctx.con.Say(13, kLabelCol, "Programa de Windows");
@@ -275,16 +271,15 @@ void EditSettings(RunContext& ctx) {
 
 // ---- Traspaso desde 2015 --------------------------------------------------------------
 
-// "¿ DIRECTORIO ? [        ]  [        ] Salir"
-constexpr std::string_view kDirectoryPrompt = "\xA8 DIRECTORIO ? [        ]  [        ] Salir";
+constexpr std::string_view kDirectoryPrompt = "¿ DIRECTORIO ? [        ]  [        ] Salir"_cp850;
 constexpr int kDirectoryCol = 20;
 constexpr size_t kDirectoryWidth = 8;
 // "¡ NO ESTAN LOS FICHEROS EN EL DIRECTORIO \" + name + "!"
-constexpr std::string_view kMissingFiles = "\xAD NO ESTAN LOS FICHEROS EN EL DIRECTORIO \\";
+constexpr std::string_view kMissingFiles = "¡ NO ESTAN LOS FICHEROS EN EL DIRECTORIO \\"_cp850;
 // The transfer refused or undone: nothing has changed.
 constexpr std::string_view kTablesInUse =
-    "\xAD FICHEROS EN USO EN OTRO PUESTO ! NO SE HA CAMBIADO NADA";
-constexpr std::string_view kTransferUndone = "\xAD TRASPASO ANULADO ! NO SE HA CAMBIADO NADA";
+    "¡ FICHEROS EN USO EN OTRO PUESTO ! NO SE HA CAMBIADO NADA"_cp850;
+constexpr std::string_view kTransferUndone = "¡ TRASPASO ANULADO ! NO SE HA CAMBIADO NADA"_cp850;
 
 // The file a failure names, its end kept when it is too long for the line.
 std::string FileName(const Status& failure) {
@@ -307,12 +302,10 @@ std::string AskDirectory(RunContext& ctx) {
 
 void TransferYear(RunContext& ctx) {
   F_CENTRA(ctx, 3, 1, 78, " 3.4.- RECUPERAR DATOS DE 2015 ");
-  ShowLines(ctx, {{8, "\xAD ATENCION ! con esta opci\xA2n se borrar\xA0n"},  // "borrarán"
+  ShowLines(ctx, {{8, "¡ ATENCION ! con esta opción se borrarán"_cp850},
                   {9, "             todas las Declaraciones ya"},
                   {10, "             introducidas de 2016 y se"},
-                  {11,
-                   "             a\xA4"
-                   "adir\xA0n los datos desde el"},  // "añadirán"
+                  {11, "             añadirán los datos desde el"_cp850},
                   {12, "             ejercicio de 2015."},
                   {14, "IMPORTANTE : Indique el directorio donde"},
                   {15, "             se encuentren los ficheros"},
@@ -329,7 +322,7 @@ void TransferYear(RunContext& ctx) {
   }
   ctx.con.Clear(14, 1, 18, 78);
   const std::string dir = "\"\\" + name + "\\";
-  ShowLines(ctx, {{14, "IMPORTANTE : Los datos se recuperar\xA0n de"},  // "recuperarán"
+  ShowLines(ctx, {{14, "IMPORTANTE : Los datos se recuperarán de"_cp850},
                   {15, "             los ficheros de 2015 :"}});
   ctx.con.Say(16, kTextCol, "             " + dir + "SOCEMPRE.DBF\" y");
   ctx.con.Say(17, kTextCol, "             " + dir + "SOCDATOS.DBF\",");
