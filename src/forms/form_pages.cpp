@@ -112,7 +112,7 @@ bool VISSO7(PrintSession& ps, const CompanySnapshot& s) {
 }
 
 bool HasFormDrawer(std::string_view code) {
-  for (std::string_view c : {"3 ", "7 ", "12", "15", "21", "22", "23", "26"}) {
+  for (std::string_view c : {"3 ", "7 ", "12", "15", "16", "21", "22", "23", "26"}) {
     if (code == c) return true;
   }
   return false;
@@ -129,6 +129,8 @@ void DrawFormPage(PrintSession& ps, std::string_view code) {
     if (VISSO12(ps, s)) VISSO14(ps, s);
   } else if (code == "15") {
     VISSO15(ps, s);
+  } else if (code == "16") {
+    VISSO16(ps, s);
   } else if (code == "21") {
     VISSO21(ps, s);
   } else if (code == "22") {

@@ -9,6 +9,8 @@
 //   "15"  VISSO15  run "15"  58 records  losses and percentage deductions; the
 //                                        21 records of the losses passed over
 //                                        without "D5" or for a cooperative
+//   "16"  VISSO16  run "16"  51 records  the fourth family ("D3" 14-27), the first
+//                                        family ("D1" 2-8), investment ("D4")
 //   "21"  VISSO21  run "21"  20 records  group data; 19 passed over without it
 //   "22"  VISSO22  run "22"  45 records  Canary Islands reserve (10 records
 //                                        passed over without "D6"), cooperatives
@@ -37,6 +39,7 @@ FormPage ProfitAndLossLines();
 FormPage TaxBaseLines();
 FormPage SettlementLines();
 FormPage CompensationsLines();
+FormPage DeductionsLines();
 FormPage GroupLines();
 FormPage CanaryAndCooperativeLines();
 FormPage RestructuringLines();
@@ -48,6 +51,7 @@ bool VISSO7(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO12(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO14(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO15(PrintSession& ps, const CompanySnapshot& s);
+bool VISSO16(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO21(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO22(PrintSession& ps, const CompanySnapshot& s);
 bool VISSO23(PrintSession& ps, const CompanySnapshot& s);

@@ -17,10 +17,15 @@ using namespace form;
 
 namespace {
 
+// Line of a block: the three amounts from element `at` at three columns.
+std::vector<FormLine> TripleAt(const AmountList& block, size_t at, int c1, int c2, int c3) {
+  return {Line(c1, BlockAmount(block, at)), Beside(c2, BlockAmount(block, at + 1)),
+          Beside(c3, BlockAmount(block, at + 2))};
+}
+
 // Line of a block: d, a, r (elements 3k, 3k+1, 3k+2) at three columns.
 std::vector<FormLine> Triple(const AmountList& block, size_t k, int c1, int c2, int c3) {
-  return {Line(c1, BlockAmount(block, 3 * k)), Beside(c2, BlockAmount(block, 3 * k + 1)),
-          Beside(c3, BlockAmount(block, 3 * k + 2))};
+  return TripleAt(block, 3 * k, c1, c2, c3);
 }
 
 Figure V(std::string_view code, int n) { return Figure::Element({code, 1}, n); }
@@ -155,6 +160,54 @@ FormPage CanaryAndCooperativeLines() {
       cooperative, Break(),
       Caption(), LossItems(quotas, 1, 17), Triple(quotas, 17, 40, 53, 66), Break(),
   });
+}
+
+FormPage DeductionsLines() {
+  const auto d3 = [](int j) {
+    return std::vector<FormLine>{Line(40, V("D3", j)), Beside(53, V("D3", d3::Applied(j))),
+                                 Beside(66, V("D3", j) - V("D3", d3::Applied(j)))};
+  };
+  std::vector<FormLine> third;
+  for (int j = 14; j <= 27; ++j) {
+    const std::vector<FormLine> l = d3(j);
+    third.insert(third.end(), l.begin(), l.end());
+  }
+  const Figure all = Figure::Sum({"D3", 1}, {14, 27}), applied = Figure::Sum({"D3", 1}, {44, 57});
+  third.push_back(Line(40, all));
+  third.push_back(Beside(53, applied));
+  third.push_back(Beside(66, all - applied));
+  // The first family: item 2 shows d and a only.
+  const AmountList first = FirstFamilyBlock();
+  std::vector<FormLine> family = {Caption(), Line(40, BlockAmount(first, 0)),
+                                  Beside(53, BlockAmount(first, 1))};
+  for (size_t k = 0; k < 7; ++k) {  // items 3-8, then the totals
+    family.push_back(Line(40, BlockAmount(first, 2 + 3 * k)));
+    family.push_back(Beside(53, BlockAmount(first, 3 + 3 * k)));
+    family.push_back(Beside(66, BlockAmount(first, 4 + 3 * k)));
+  }
+  // The investment deductions: items 1-6, item 7, items 8-22, the totals.
+  const AmountList investment = InvestmentDeductionsBlock();
+  std::vector<FormLine> entered = {Caption()}, group = {Caption()};
+  for (size_t i = 1; i <= 6; ++i) {
+    const std::vector<FormLine> t = Triple(investment, i - 1, 40, 53, 66);
+    entered.insert(entered.end(), t.begin(), t.end());
+  }
+  const std::vector<FormLine> seventh = TripleAt(investment, 80, 40, 53, 66);  // amounts 81-83
+  entered.insert(entered.end(), seventh.begin(), seventh.end());
+  for (size_t i = 8; i <= 22; ++i) {
+    // amounts 33-71 for items 8-20, three zeros, then items 21 and 22
+    const size_t at = 32 + 3 * (i - 8) + (i >= 21 ? 3 : 0);
+    const std::vector<FormLine> t = TripleAt(investment, at, 40, 53, 66);
+    group.insert(group.end(), t.begin(), t.end());
+  }
+  const std::vector<FormLine> totals = TripleAt(investment, 83, 40, 53, 66);  // amounts 84-86
+  group.insert(group.end(), totals.begin(), totals.end());
+  return Lines({Caption(), Caption(), third, Break(), family, Break(), entered, Break(), group, Break()});
+}
+
+bool VISSO16(PrintSession& ps, const CompanySnapshot& s) {
+  PositionBeforeBlock(ps, "16");
+  return DrawFormLines(ps, DeductionsLines(), s);
 }
 
 bool VISSO15(PrintSession& ps, const CompanySnapshot& s) {

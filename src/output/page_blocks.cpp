@@ -101,6 +101,49 @@ AmountList LastPercentageBlock() {
   };
 }
 
+AmountList FirstFamilyBlock() {
+  return [](const CompanySnapshot& s) {
+    double p = 0;
+    std::vector<Applied> a =
+        ApplyCumulatively(Values(s, "D1", 2, 8), Val(s, "D1", d1::kAppliedFirstFamily), &p);
+    a[0].r = 0;
+    std::vector<double> out = {a[0].d, a[0].a};
+    for (size_t k = 1; k < a.size(); ++k) Append(out, a[k]);
+    Append(out, TotalOf(a));
+    return out;
+  };
+}
+
+AmountList InvestmentDeductionsBlock() {
+  return [](const CompanySnapshot& s) {
+    std::vector<double> out;
+    // The totals run over the triples only (amounts 19-32 are not one).
+    Applied t;
+    const auto triple = [&out, &t](const Applied& x) {
+      Append(out, x);
+      t.d = Money(t.d + Money(x.d));
+      t.a = Money(t.a + Money(x.a));
+      t.r = Money(t.r + Money(x.r));
+    };
+    const auto entered = [&s](int i) {
+      const double x = Val(s, "D4", i), y = Val(s, "D4", d4::Applied(i));
+      return Applied{x, y, Money(x - y)};
+    };
+    for (int i = 1; i <= 6; ++i) triple(entered(i));
+    out.insert(out.end(), 14, 0.0);  // 19-32
+    double p = 0;
+    const std::vector<Applied> group =
+        ApplyCumulatively(Values(s, "D4", 8, 22), Val(s, "D4", d4::kAppliedGroup), &p);
+    for (size_t k = 0; k < group.size(); ++k) {
+      if (k + 8 == 21) out.insert(out.end(), 3, 0.0);
+      triple(group[k]);
+    }
+    triple(entered(7));  // 81-83
+    Append(out, t);      // 84-86
+    return out;
+  };
+}
+
 bool WithGroup(const CompanySnapshot& s) {
   return s.declaration.M_REGGRUPO == "+" && s.Present("GR");
 }

@@ -46,6 +46,16 @@ AmountList SingleItemBlock();
 // "D8" items 13-14 against D8:41: d, a, r of each, then the totals.
 AmountList LastPercentageBlock();
 
+// Page 16, the first family ("D1" items 2-8) applied cumulatively against
+// D1:33: d and a of item 2 (what it cannot apply is not carried forward),
+// d, a, r of items 3-8, then the totals (23 amounts).
+AmountList FirstFamilyBlock();
+// Page 6B, the investment deductions ("D4"): items 1-6 entered with their
+// applied parts, 14 zeros, items 8-22 applied cumulatively against D4:32
+// (three zeros before item 21), item 7, then the totals of the triples
+// (86 amounts).
+AmountList InvestmentDeductionsBlock();
+
 // Page 21, the group data (only when M_REGGRUPO is "+" and "GR" exists):
 // piece p (1-14) of the group's identifiers, 9 characters each, 7 per row;
 // the amount in characters 67-79 of row 1 or 2; the number in characters

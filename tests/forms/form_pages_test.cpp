@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/form_viewer.h"
+#include "model/deductions.h"
 #include "output/filing_pages.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
@@ -109,6 +110,7 @@ const DrawerCase kDrawers[] = {
 // The pages with sections passed over, drawn with every section present.
 const DrawerCase kOptionalDrawers[] = {
     {"VISSO15", VISSO15, "15", 58, 5},
+    {"VISSO16", VISSO16, "16", 51, 4},
     {"VISSO21", VISSO21, "21", 20, 1},
     {"VISSO22", VISSO22, "22", 45, 3},
     {"VISSO23", VISSO23, "23", 12, 1},
@@ -467,6 +469,47 @@ TEST_F(OptionalPagesTest, TheJointTaxationTableIsTheOneFiled) {
   }
   const double filed[] = {500, 250, 250, 0, 1000};
   for (int k = 0; k < 5; ++k) EXPECT_EQ(FiledTableAmount(s, k + 1), filed[k]) << k;
+}
+
+
+TEST_F(OptionalPagesTest, TheDeductionsShownAreTheDeductionsFiled) {
+  Open(true);
+  // The first family: 100, 200 and 300 against 250 applied; the investment
+  // deductions: item 1 entered with 40 applied, item 8 against a group of 0.
+  AddDatosRow(ctx(), 7, "D1", {{2, 100}, {3, 200}, {4, 300}, {d1::kAppliedFirstFamily, 250}});
+  AddDatosRow(ctx(), 7, "D4", {{1, 90}, {d4::Applied(1), 40}, {8, 75}});
+  F_DATOSINI(ctx(), 7);
+  CompanySnapshot s;
+  ws_.Run([&](RunContext& c) { s = LoadCompanySnapshot(c, 7); });
+  ws_.Run("x", [&](RunContext& c) {
+    PrintSession ps(c);
+    ps.SetScreenMode();
+    ps.MLIN = 2;
+    VISSO16(ps, s);
+  });
+  // Second part: the first family from row 4 (row 3 its heading).
+  const std::vector<std::pair<int, std::string>> rows = {
+      {4, "       100.00       100.00             "},  // item 2: no remainder shown
+      {5, "       200.00       150.00        50.00"},
+      {6, "       300.00                    300.00"},
+  };
+  for (const auto& [row, text] : rows) EXPECT_EQ(ws_.Text(row, 40, 39), text) << row;
+  // The same amounts in page 16 of the file (amounts from position 1252).
+  const std::string data = WriteFields(IMPSO16({}, 1), s);
+  const auto filed = [&data](int k) {
+    return std::stod(data.substr(1252 - 13 + 17 * (k - 1), 17)) / 100;
+  };
+  EXPECT_EQ(filed(1), 100);
+  EXPECT_EQ(filed(2), 100);
+  EXPECT_EQ(filed(4), 150);
+  EXPECT_EQ(filed(5), 50);
+  EXPECT_EQ(filed(7), 0);
+  EXPECT_EQ(filed(8), 300);
+  // Page 6B: item 1 entered and applied, its remainder; item 8 all pending.
+  EXPECT_EQ(FiledAmount(IMPSO6B, s, 1), 90);
+  EXPECT_EQ(FiledAmount(IMPSO6B, s, 3), 50);
+  EXPECT_EQ(FiledAmount(IMPSO6B, s, 33), 75);
+  EXPECT_EQ(FiledAmount(IMPSO6B, s, 35), 75);
 }
 
 }  // namespace
