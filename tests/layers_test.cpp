@@ -57,10 +57,6 @@ const std::map<std::string, std::set<std::string>>& MenuCalls() {
       {"accounts/accounts_viewer.cpp", {"forms"}},
       // Deleting a declaration runs the company selection.
       {"utilities/maintenance.cpp", {"entry"}},
-      // The form page of the changes in equity reads the statement through
-      // the entry screen's loading until the statement's rules have their
-      // own place below the screens.
-      {"forms/equity_changes_page.h", {"entry"}},
   };
   return calls;
 }

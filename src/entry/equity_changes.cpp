@@ -10,6 +10,7 @@
 #include "shell/entry_protocol.h"
 #include "shell/numeric_screen.h"
 #include "shell/run_context.h"
+#include "store/equity_changes_rows.h"
 #include "store/sections.h"
 
 namespace talvera {
@@ -96,24 +97,11 @@ NumericScreen ChangesScreen(ChangesInEquity& values, std::string_view key, int b
   return s;
 }
 
-// The four rows of "EC": ACAMBI 1-60, 61-110, 111-170 and 171-220 (`A` is
-// ChangesInEquity for loading, const for writing).
-template <typename A>
-std::vector<NumericRowOf<A>> ChangesRows(A& ACAMBI) {
-  std::vector<NumericRowOf<A>> rows;
-  for (const ec::StoredRange& r : ec::kRows) rows.push_back({Slice(ACAMBI, r.first, r.count)});
-  return rows;
-}
-
-void SaveChanges(RunContext& ctx, const ChangesInEquity& ACAMBI) {
-  SaveNumericSection(Db(ctx), "EC", ChangesRows(ACAMBI));
-}
+void SaveChanges(RunContext& ctx, const ChangesInEquity& ACAMBI) { SaveChanges(Db(ctx), ACAMBI); }
 
 }  // namespace
 
-void LoadChanges(RunContext& ctx, ChangesInEquity& ACAMBI) {
-  LoadNumericSection(Db(ctx), "EC", ChangesRows(ACAMBI));
-}
+void LoadChanges(RunContext& ctx, ChangesInEquity& ACAMBI) { LoadChanges(Db(ctx), ACAMBI); }
 
 void ENTRACAM(RunContext& ctx) {
   ChangesInEquity ACAMBI;

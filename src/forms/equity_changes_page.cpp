@@ -2,7 +2,9 @@
 
 #include "shell/print_session.h"
 #include "model/equity_changes.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
+#include "store/equity_changes_rows.h"
 
 namespace talvera {
 namespace {
@@ -48,7 +50,7 @@ namespace talvera {
 
 void VISSO10(PrintSession& ps, std::string_view code) {
   ChangesInEquity ACAMBI;
-  LoadChanges(ps.ctx(), ACAMBI);
+  LoadChanges(Db(ps.ctx()), ACAMBI);
   PositionBeforeBlock(ps, "ec");
   for (int block = 1; block <= 4; ++block) {
     if (code == "3" && !F_VISCAMB(ps, ACAMBI, block, 1)) return;

@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "entry/equity_changes.h"
+#include "model/equity_changes.h"
 
 namespace talvera {
 

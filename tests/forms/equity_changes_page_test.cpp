@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "entry/equity_changes.h"
 #include "shell/print_session.h"
 #include "platform/file_system.h"
 #include "shell/run_context.h"
