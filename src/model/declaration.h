@@ -11,6 +11,7 @@
 
 #include "model/amounts.h"
 #include "model/balance.h"
+#include "model/deductions.h"
 #include "model/profit_loss.h"
 
 namespace talvera {
@@ -24,8 +25,8 @@ struct Declaration {
   // (model/profit_loss.h).
   pe::Account A_RESU1, A_RESU2;
   pe::Distribution A_DIST1, A_DIST2;
-  // Totals of the deduction sections "D1" to "D8".
-  Amounts<33> A_DEDUC;
+  // Totals of the deduction sections "D1" to "D8" (model/deductions.h).
+  Summary A_DEDUC;
 
   // Regime globals (identification page 3, section "I3").
   std::string M_REGTRIBU = "0";
@@ -49,6 +50,12 @@ struct Declaration {
 // element 10 and A_DIST1/A_DIST2 element 1, and element 12 of the
 // distribution (pe::TakeResultOfTheYear).
 void TakeResultsOfTheYear(Declaration& d);
+
+// The page flag M_REGDEDUk, k from 1 to 7.
+std::string& DeductionFlag(Declaration& d, int k);
+
+// Raises ("+") the page flags set in `raised`; a flag is never lowered.
+void RaiseDeductionFlags(Declaration& d, const DeductionFlags& raised);
 
 }  // namespace talvera
 

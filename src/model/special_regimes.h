@@ -14,6 +14,13 @@ inline constexpr int kCooperativeResult = 9;
 inline constexpr int kExtraCooperativeResult = 15;
 inline constexpr int kCooperativeBase = 21;
 inline constexpr int kExtraCooperativeBase = 22;
+// Set by the save of the base screen "A6" (a6::TakeCooperativeFigures).
+inline constexpr int kIncreasesOfThePass = 23;
+inline constexpr int kDecreasesOfThePass = 24;
+inline constexpr int kCooperativeReduction = 25;
+inline constexpr int kFreeCorrections = 26;
+inline constexpr int kLimitedCorrections = 27;
+inline constexpr int kValues = 29;
 }  // namespace co
 namespace t2 {
 inline constexpr SectionRow kRow{"T2", 1};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/deductions.h"
 #include "platform/dbf_value.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
@@ -155,25 +156,9 @@ void LoadDeductionTotals(const DeductionSections& s, Declaration& d) {
       d.M_REGDEDU4 != kYes) {
     return;
   }
-  const SectionValues* D = s.d;
-  Amounts<33>& t = d.A_DEDUC;
-  t[1] = V(D[1], 1);
-  t[2] = Sum(D[1], 2, 8);
-  t[3] = Sum(D[1], 9, 32);
-  t[5] = Sum(D[2], 63, 70);
-  t[6] = Sum(D[2], 1, 51);
-  t[7] = V(D[2], 53);
-  t[8] = Sum(D[3], 1, 12);
-  t[24] = Sum(D[3], 14, 27);
-  t[10] = V(D[4], 24);
-  for (int k = 1; k <= 7; ++k) t[10 + k] = V(D[4], k);
-  t[18] = Sum(D[4], 8, 22);
-  t[28] = Sum(D[7], 12, 18);
-  t[32] = SumOfRounded({V(D[7], 46), V(D[7], 47)});
-  t[33] = V(D[7], 43);
-  t[29] = Sum(D[8], 15, 24);
-  t[30] = SumOfRounded({V(D[8], 25), V(D[8], 26)});
-  t[31] = SumOfRounded({V(D[8], 13), V(D[8], 14)});
+  for (int section = 1; section <= 8; ++section) {
+    if (s.d[section]) RefreshSummary(section, *s.d[section], d.A_DEDUC);
+  }
 }
 
 }  // namespace
