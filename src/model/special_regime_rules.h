@@ -16,8 +16,7 @@
 namespace talvera {
 
 namespace co {
-inline constexpr int kValues = 29;
-using Values = Amounts<kValues>;
+using Values = Amounts<29>;  // the 29 values of "CO"
 // Cooperative column: income 1, subtractions 2, 3 and 28; extra-cooperative
 // column: income 5, subtractions 6, 7 and 29.
 inline constexpr int kUnexplainedResult = 8;  // given to the extra-cooperative column
