@@ -165,7 +165,8 @@ TEST(DeliveredTexts, ShouldHoldTheEntrySequencesInOrder) {
   };
   const Sequence expected[] = {{"I ", 4}, {"B ", 7}, {"PE", 7}, {"EC", 4}, {"PA", 2},
                                {"PF", 2}, {"VI", 1}, {"TF", 2}, {"CO", 1},
-                               {"FU", 1}, {"GR", 1}, {"TR", 1}, {"L ", 5}, {"AC", 2}};
+                               {"FU", 1}, {"GR", 1}, {"TR", 1}, {"D ", 12}, {"AJ", 5},
+                               {"L ", 5}, {"AC", 2}};
   size_t at = 0;
   for (const Sequence& seq : expected) {
     ASSERT_EQ(FindTextBlock(records, seq.key), at) << seq.key;
@@ -416,6 +417,140 @@ std::vector<Cell> TerritoriesPage() {
   return cells;
 }
 
+// ---- Losses and deductions ("D " and the ten blocks after its cooperative
+// variant): amounts 12 wide, percentages 5.
+
+// Values in pairs at columns 40 and 66 on `rows`.
+void AddPairs(std::vector<Cell>* cells, std::initializer_list<int> rows) {
+  Add(cells, rows, {40, 66}, 12, Kind::kField);
+}
+
+std::vector<Cell> LossesPage() {
+  std::vector<Cell> cells = {{17, 40, 12}, {16, 66, 12, Kind::kValue}};
+  AddPairs(&cells, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  return cells;
+}
+
+std::vector<Cell> CooperativeLossesPage() {
+  std::vector<Cell> cells = {{14, 66, 12}, {16, 40, 12}, {15, 66, 12, Kind::kValue}};
+  AddPairs(&cells, {6, 7, 8, 9, 10, 11, 12, 13});
+  return cells;
+}
+
+std::vector<Cell> FirstFamilyPage() {
+  std::vector<Cell> cells = {{9, 66, 12}, {10, 66, 12, Kind::kValue}};
+  AddPairs(&cells, {6, 7, 8});
+  return cells;
+}
+
+std::vector<Cell> SecondFamilyPage1() {
+  std::vector<Cell> cells = {{18, 66, 12, Kind::kValue}};
+  AddPairs(&cells, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
+  return cells;
+}
+
+std::vector<Cell> SecondFamilyPage2() {
+  std::vector<Cell> cells = {{6, 26, 12}};
+  Add(&cells, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, {40, 66}, 12, Kind::kField);
+  Add(&cells, {5, 20, 21}, {66}, 12, Kind::kValue);
+  return cells;
+}
+
+std::vector<Cell> SecondFamilyPage3() {
+  std::vector<Cell> cells;
+  Add(&cells, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {13, 40}, 12, Kind::kField);
+  Add(&cells, {8, 9, 10, 11, 12}, {66}, 12, Kind::kField);
+  Add(&cells, {5, 19, 20}, {66}, 12, Kind::kValue);
+  return cells;
+}
+
+std::vector<Cell> ThirdFamilyPage() {
+  std::vector<Cell> cells;
+  Add(&cells, {8, 9, 10, 11, 12, 13, 14, 15}, {40}, 12, Kind::kField);
+  Add(&cells, {8, 9, 10, 11, 12, 13, 14, 15}, {66}, 12, Kind::kValue);
+  Add(&cells, {16}, {40, 66}, 12, Kind::kValue);
+  return cells;
+}
+
+std::vector<Cell> FourthAndFifthFamiliesPage() {
+  std::vector<Cell> cells = {{12, 55, 12}};
+  AddPairs(&cells, {5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19, 20});
+  Add(&cells, {11, 21}, {66}, 12, Kind::kValue);
+  return cells;
+}
+
+// Lines of percentage deductions: base at 23, percentage at 38, deduction at 44.
+void AddRateLines(std::vector<Cell>* cells, std::initializer_list<int> rows) {
+  Add(cells, rows, {23, 44}, 12, Kind::kField);
+  Add(cells, rows, {38}, 5, Kind::kField);
+}
+
+std::vector<Cell> DonationsPage() {
+  std::vector<Cell> cells = {{14, 38, 5}, {19, 38, 5}, {20, 23, 12}};
+  AddRateLines(&cells, {6, 7, 8, 9, 10, 11, 12, 16, 17});
+  Add(&cells, {13, 18}, {23, 44}, 12, Kind::kValue);
+  return cells;
+}
+
+std::vector<Cell> OtherDeductionsPage() {
+  std::vector<Cell> cells = {{19, 23, 12}, {20, 23, 12}, {19, 44, 12, Kind::kValue},
+                             {21, 23, 12, Kind::kValue}};
+  AddRateLines(&cells, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18});
+  Add(&cells, {16}, {23, 44}, 12, Kind::kValue);
+  return cells;
+}
+
+std::vector<Cell> SixthFamilyPage() {
+  std::vector<Cell> cells = {{5, 48, 12}, {21, 66, 12, Kind::kValue}};
+  Add(&cells, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, {35}, 12, Kind::kField);
+  Add(&cells, {14, 15, 16, 17, 18, 19, 20}, {66}, 12, Kind::kField);
+  return cells;
+}
+
+std::vector<Cell> ReductionsOfLinesPage() {
+  std::vector<Cell> cells = {{13, 29, 12}, {13, 44, 12}};
+  Add(&cells, {8, 9, 10, 11, 12}, {16, 29, 44}, 12, Kind::kField);
+  Add(&cells, {8, 9, 10, 11, 12}, {67}, 12, Kind::kValue);
+  return cells;
+}
+
+// ---- Adjustments ("AJ" and its four followers).
+
+// A correction screen: increases at 36 and decreases at 49 on `rows`
+// (`no_increase` / `no_decrease`: rows without one), the opening figure at
+// (5,66) and, after screen 1, the pass so far at (5,36) and (5,49); the
+// totals on row 21.
+std::vector<Cell> CorrectionsPage(std::vector<int> rows, bool first, std::vector<int> no_increase,
+                                  std::vector<int> no_decrease) {
+  std::vector<Cell> cells = {{5, 66, 12, Kind::kValue}};
+  auto has = [](const std::vector<int>& v, int row) {
+    return std::find(v.begin(), v.end(), row) != v.end();
+  };
+  for (int row : rows) {
+    if (!has(no_increase, row)) cells.push_back({row, 36, 12});
+    if (!has(no_decrease, row)) cells.push_back({row, 49, 12});
+  }
+  if (first) cells.push_back({8, 66, 12, Kind::kValue});
+  if (!first) Add(&cells, {5}, {36, 49}, 12, Kind::kValue);
+  Add(&cells, {21}, {36, 49, 66}, 12, Kind::kValue);
+  return cells;
+}
+
+std::vector<int> RowsFrom(int first, int last) {
+  std::vector<int> rows;
+  for (int r = first; r <= last; ++r) rows.push_back(r);
+  return rows;
+}
+
+std::vector<Cell> TaxBasePage() {
+  std::vector<Cell> cells = {{8, 49, 12}, {11, 49, 12}, {12, 49, 12}, {13, 36, 12},
+                             {14, 44, 3}, {14, 49, 12}};
+  Add(&cells, {6, 7, 16, 17}, {36, 49}, 12, Kind::kField);
+  Add(&cells, {5, 9}, {36, 49}, 12, Kind::kValue);
+  Add(&cells, {5, 7, 8, 10, 11, 12, 14, 15, 16, 17, 18}, {66}, 12, Kind::kValue);
+  return cells;
+}
+
 std::vector<PageLayout> Layouts() {
   std::vector<PageLayout> pages = {
       {"identification 1",
@@ -507,6 +642,23 @@ std::vector<PageLayout> Layouts() {
       {"restructuring FU", "FU", 0, RestructuringPage(), {}},
       {"group GR", "GR", 0, GroupPage(), {}},
       {"joint taxation TR", "TR", 0, JointTaxationPage(), {}},
+      {"losses D5", "D ", 0, LossesPage(), {}},
+      {"cooperative losses D5", "D ", 1, CooperativeLossesPage(), {}},
+      {"deductions D1 page 1", "D ", 2, FirstFamilyPage(), {}},
+      {"deductions D1 page 2", "D ", 3, SecondFamilyPage1(), {}},
+      {"deductions D2 page 1", "D ", 4, SecondFamilyPage2(), {}},
+      {"deductions D2 page 2", "D ", 5, SecondFamilyPage3(), {}},
+      {"deductions D2 page 3", "D ", 6, ThirdFamilyPage(), {}},
+      {"deductions D3", "D ", 7, FourthAndFifthFamiliesPage(), {}},
+      {"deductions D7", "D ", 8, DonationsPage(), {}},
+      {"deductions D8", "D ", 9, OtherDeductionsPage(), {}},
+      {"deductions D4", "D ", 10, SixthFamilyPage(), {}},
+      {"deductions D6", "D ", 11, ReductionsOfLinesPage(), {}},
+      {"corrections A1", "AJ", 0, CorrectionsPage({7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, true, {}, {}), {}},
+      {"corrections A2", "AJ", 1, CorrectionsPage(RowsFrom(6, 19), false, {12}, {13, 15, 17}), {}},
+      {"corrections A3", "AJ", 2, CorrectionsPage(RowsFrom(6, 20), false, {11}, {13}), {}},
+      {"corrections A4", "AJ", 3, CorrectionsPage(RowsFrom(6, 20), false, {12}, {}), {}},
+      {"tax base A6", "AJ", 4, TaxBasePage(), {}},
       {"settlement L1", "L ", 0, GrossQuotaPage(), {}},
       {"settlement L2", "L ", 1, ReductionsPage(), {}},
       {"settlement L4", "L ", 2, DeductionsPage(), {}},
