@@ -7,6 +7,7 @@
 #include "model/deductions.h"
 #include "model/proration.h"
 #include "model/special_regimes.h"
+#include "shell/db.h"
 #include "shell/numeric_screen.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
@@ -61,7 +62,7 @@ bool F_AJUST1(RunContext& ctx, int screen, AdjustmentPass& pass) {
   const SectionRow row = adj::RowOf(screen);
   const std::string code(row.code);
   adj::Adjustments a;
-  LoadNumericSection(ctx, code, {{Values(a)}});
+  LoadNumericSection(Db(ctx), code, {{Values(a)}});
   adj::OpenCorrections(screen, a, ctx.decl.A_DIST1[1], pass);
   Amounts<2> running;
   running[kPassIncreases] = pass.M_DIFER1;
@@ -110,9 +111,9 @@ bool F_AJUST2(RunContext& ctx, const AdjustmentPass& pass) {
   Declaration& d = ctx.decl;
   const bool cooperative = IsCooperative(ctx);
   a6::Base a;
-  LoadNumericSection(ctx, "A6", {{Values(a)}});
+  LoadNumericSection(Db(ctx), "A6", {{Values(a)}});
   d5::Values losses;
-  LoadNumericSection(ctx, "D5", {{Values(losses)}});
+  LoadNumericSection(Db(ctx), "D5", {{Values(losses)}});
   a6::OpenBase(a, pass.M_DIFER3, losses[d5::kTotal], cooperative);
   Amounts<2> running;
   running[kPassIncreases] = pass.M_DIFER1;

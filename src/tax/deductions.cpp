@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/deductions.h"
+#include "shell/db.h"
 #include "shell/numeric_screen.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
@@ -210,7 +211,7 @@ bool F_DEDUC(RunContext& ctx, int section, int count, Block block) {
   const bool cooperative = d.M_REGTRIBU == "4";
   const std::string code = "D" + std::to_string(section);
   Amounts<70> v;
-  LoadNumericSection(ctx, code, {{Slice(v, 1, count)}});
+  LoadNumericSection(Db(ctx), code, {{Slice(v, 1, count)}});
   Amounts<33> summary = d.A_DEDUC;
 
   Builder b(section, v, summary);
