@@ -8,6 +8,7 @@
 #include "model/quota_deductions.h"
 #include "model/settlement_rules.h"
 #include "model/special_regimes.h"
+#include "platform/cp850_literal.h"
 #include "platform/text_forms.h"
 #include "shell/db.h"
 #include "shell/numeric_screen.h"
@@ -26,10 +27,10 @@ namespace {
 
 constexpr std::string_view kMask = "99999,999.99";
 constexpr std::string_view kPercentMask = "999.99";
-// "¡ BALANCE EJERCICIO ACTUAL CON DESCUADRE ! ... "
-constexpr std::string_view kCurrentUnbalanced = "\xAD BALANCE EJERCICIO ACTUAL CON DESCUADRE ! ... ";
+constexpr std::string_view kCurrentUnbalanced =
+    "¡ BALANCE EJERCICIO ACTUAL CON DESCUADRE ! ... "_cp850;
 constexpr std::string_view kPreviousUnbalanced =
-    "\xAD BALANCE EJERCICIO ANTERIOR CON DESCUADRE ! ... ";
+    "¡ BALANCE EJERCICIO ANTERIOR CON DESCUADRE ! ... "_cp850;
 
 // The pre-conditions of the "L1" fields.
 constexpr int kCooperativeOnly = 1;
