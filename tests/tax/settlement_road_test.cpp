@@ -20,14 +20,14 @@ namespace {
 
 // The keys of the five adjustment screens that option 8 runs before the
 // settlement, each accepted as shown.
-const std::string kAdjustmentScreens = "";
+const std::string kAdjustmentScreens = "{Enter*5}";
 
 TEST(SettlementRoad, FromTheTaxBaseToAFinishedDeclarationAndBack) {
   Installation inst;
   AddCompanies(inst, {{4, "DELTA SA"}});
   {
     Workstation ws(inst);
-    AddDatosRow(ws.ctx(), 4, "A6", {{40, 100000}});
+    AddDatosRow(ws.ctx(), 4, "PE", {{51, 100000}});  // the result, taken as the base
   }
   Driver d;
   UseInstallation(d, inst);

@@ -30,7 +30,7 @@ constexpr char kPreviousUnbalanced[] = "¡ BALANCE EJERCICIO ANTERIOR CON DESCUA
 
 // The keys of the five adjustment screens that option 8 runs before the
 // settlement, each accepted as shown.
-const std::string kAdjustmentScreens = "";
+const std::string kAdjustmentScreens = "{Enter*5}";
 
 class SettlementTest : public OpenCompanyTest {
  protected:
@@ -133,7 +133,7 @@ TEST_F(SettlementTest, AnUnbalancedSheetStopsTheSettlementBeforeAnyScreen) {
 // ---- The general regime, from the menu -----------------------------------------------
 
 TEST_F(SettlementTest, GeneralRegimeFromTheBaseToTheAmountToPay) {
-  Base(100000);
+  ctx().decl.A_DIST1[1] = 100000;  // the result, which the adjustments take as the base
   std::string quota, rate, result;
   ws_.Type("8" + kAdjustmentScreens);
   // "L1" as shown, then looked at.
