@@ -4,8 +4,9 @@
 //   build/bench/talvera_bench --make-installation=DIR
 //                                                  only write the tables
 //
-// The installation is written once into a temporary folder (or reused from
-// $TALVERA_BENCH_DIR when that names a folder holding one).
+// Each process works on fresh copies of the installations
+// (synthetic_install.h).  Benchmarks with an argument run on the full
+// installation (1) and on the one ten times larger (10).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -27,20 +28,20 @@
 namespace talvera::bench {
 namespace {
 
-// The folder of the installation, made at first use.
-struct Installation {
-  static const std::string& Dir() { return SharedInstallationDir(); }
-};
+// The folder of the installation of a benchmark's size argument.
+const std::string& DirOf(const benchmark::State& state) {
+  return InstallationDir(static_cast<Size>(state.range(0)));
+}
 
 // The four tables of one workstation, opened as at start-up.
 struct Workstation {
   DbfContext context;
   DbfTable tables[4];
 
-  Status Open() {
+  Status Open(const std::string& folder = SharedInstallationDir()) {
     const auto defs = InstallationTables();
     for (size_t i = 0; i < defs.size(); ++i) {
-      const std::string dir = Installation::Dir() + "/";
+      const std::string dir = folder + "/";
       Status s = tables[i].Open(dir + defs[i]->file, DbfOpenMode::kShared, &context);
       if (s.ok()) s = tables[i].UseIndex(dir + defs[i]->index_file, defs[i]->key);
       if (!s.ok()) return s;
@@ -48,6 +49,14 @@ struct Workstation {
     return Status::Ok();
   }
   DbfTable& datos() { return tables[3]; }
+  Status Close() {
+    Status first;
+    for (DbfTable& t : tables) {
+      Status s = t.Close();
+      if (first.ok()) first = s;
+    }
+    return first;
+  }
 };
 
 void Check(benchmark::State& state, const Status& s) {
@@ -57,14 +66,67 @@ void Check(benchmark::State& state, const Status& s) {
 double Round2(double value) { return std::round(value * 100) / 100; }
 
 void BM_OpenAllTables(benchmark::State& state) {
-  Installation::Dir();
+  const std::string& dir = DirOf(state);
   for (auto _ : state) {
     Workstation w;
-    Check(state, w.Open());
+    Check(state, w.Open(dir));
     benchmark::DoNotOptimize(w.tables[3].RecCount());
+    state.PauseTiming();
+    Check(state, w.Close());
+    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenAllTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAllTables)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Closing the four tables of a workstation that only read: it opened a
+// company's balance sheet and text rows, and wrote nothing.
+void BM_CloseAfterReading(benchmark::State& state) {
+  const std::string& dir = DirOf(state);
+  std::mt19937 rng(3);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Workstation w;
+    Check(state, w.Open(dir));
+    const int company = static_cast<int>(rng() % kCompanies) + 1;
+    bool found = false;
+    Check(state, w.datos().Seek(SectionKey(company, "B "), &found));
+    Check(state, w.tables[2].Seek(SectionKey(company, "I3"), &found));
+    state.ResumeTiming();
+    Check(state, w.Close());
+  }
+}
+BENCHMARK(BM_CloseAfterReading)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Appending one SOCDATOS row with its key (a section of a random company)
+// and releasing its lock: ADDREC as a save does it.
+void BM_AppendRow(benchmark::State& state) {
+  Workstation w;
+  Check(state, w.Open(DirOf(state)));
+  std::mt19937 rng(4);
+  for (auto _ : state) {
+    const int company = static_cast<int>(rng() % kCompanies) + 1;
+    Check(state, w.datos().AddRec(0, {{"EMPRESA", company}, {"APARTADO", "ZZ"}}));
+    Check(state, w.datos().UnlockAll());
+  }
+}
+BENCHMARK(BM_AppendRow)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// Another workstation appended a row: the next positioning takes it in.
+void BM_TakeInAppendedRow(benchmark::State& state) {
+  Workstation reader, writer;
+  Check(state, reader.Open(DirOf(state)));
+  Check(state, writer.Open(DirOf(state)));
+  std::mt19937 rng(5);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int company = static_cast<int>(rng() % kCompanies) + 1;
+    Check(state, writer.datos().AddRec(0, {{"EMPRESA", company}, {"APARTADO", "ZY"}}));
+    Check(state, writer.datos().UnlockAll());
+    state.ResumeTiming();
+    Check(state, reader.datos().Refresh());
+  }
+}
+BENCHMARK(BM_TakeInAppendedRow)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // Seek company n's balance sheet and load its 4 rows of 70 values.
 void BM_LoadSection4Rows(benchmark::State& state) {
@@ -147,12 +209,12 @@ BENCHMARK(BM_FullScanSocdatosBySkip)->Unit(benchmark::kMillisecond);
 // "Restaurar Indices": rebuild and write the four indexes.
 void BM_RebuildAllIndexes(benchmark::State& state) {
   Workstation w;
-  Check(state, w.Open());
+  Check(state, w.Open(DirOf(state)));
   for (auto _ : state) {
     for (DbfTable& t : w.tables) Check(state, t.Reindex());
   }
 }
-BENCHMARK(BM_RebuildAllIndexes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildAllIndexes)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // Reads a whole file in 1 MiB blocks into one reused buffer; returns the
 // sum of its bytes so the reading cannot be skipped.
@@ -173,7 +235,7 @@ uint64_t ReadInBlocks(const std::string& path, std::string* buffer) {
 // rename).
 void BM_ReadTablesWriteIndexBytes(benchmark::State& state) {
   const auto defs = InstallationTables();
-  const std::string dir = Installation::Dir() + "/";
+  const std::string dir = DirOf(state) + "/";
   std::vector<std::string> index_bytes;
   for (const TableDefinition* t : defs) {
     index_bytes.emplace_back();
@@ -188,7 +250,7 @@ void BM_ReadTablesWriteIndexBytes(benchmark::State& state) {
   }
   std::remove((dir + "SCRATCH.TMP").c_str());
 }
-BENCHMARK(BM_ReadTablesWriteIndexBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTablesWriteIndexBytes)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace talvera::bench

@@ -1,9 +1,11 @@
 #include "synthetic_install.h"
 
+#include <dirent.h>
 #include <ftw.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -30,12 +32,12 @@ Status Finish(const std::string& dir, const TableDefinition& t, DbfTable* table)
   return s;
 }
 
-Status MakeCompanies(const std::string& dir, std::mt19937* rng) {
+Status MakeCompanies(const std::string& dir, int scale, std::mt19937* rng) {
   const TableDefinition& t = SocempreTable();
   DbfTable table;
   Status s = Recreate(dir, t, &table);
-  std::vector<int> numbers(kCompanies);
-  for (int i = 0; i < kCompanies; ++i) numbers[static_cast<size_t>(i)] = i + 1;
+  std::vector<int> numbers(scale > 0 ? kCompanies : 0);
+  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = static_cast<int>(i) + 1;
   std::shuffle(numbers.begin(), numbers.end(), *rng);
   for (int n : numbers) {
     if (!s.ok()) return s;
@@ -52,12 +54,16 @@ Status MakeCompanies(const std::string& dir, std::mt19937* rng) {
   return s.ok() ? Finish(dir, t, &table) : s;
 }
 
-// Appends the rows of every (company, section) pair in shuffled order.
+// Appends the rows of every (company, section) pair, `scale` times, in
+// shuffled order.
 template <typename AddRows>
-Status MakeSections(const std::vector<SectionShape>& shapes, std::mt19937* rng, AddRows add_rows) {
+Status MakeSections(const std::vector<SectionShape>& shapes, int scale, std::mt19937* rng,
+                    AddRows add_rows) {
   std::vector<std::pair<int, const SectionShape*>> pairs;
-  for (int c = 1; c <= kCompanies; ++c) {
-    for (const SectionShape& shape : shapes) pairs.emplace_back(c, &shape);
+  for (int copy = 0; copy < scale; ++copy) {
+    for (int c = 1; c <= kCompanies; ++c) {
+      for (const SectionShape& shape : shapes) pairs.emplace_back(c, &shape);
+    }
   }
   std::shuffle(pairs.begin(), pairs.end(), *rng);
   for (const auto& [company, shape] : pairs) {
@@ -67,13 +73,13 @@ Status MakeSections(const std::vector<SectionShape>& shapes, std::mt19937* rng, 
   return Status::Ok();
 }
 
-Status MakeDatos(const std::string& dir, std::mt19937* rng) {
+Status MakeDatos(const std::string& dir, int scale, std::mt19937* rng) {
   const TableDefinition& t = SocdatosTable();
   DbfTable table;
   Status s = Recreate(dir, t, &table);
   if (!s.ok()) return s;
   std::uniform_int_distribution<int> cents(-5000000, 90000000);
-  s = MakeSections(NumericSections(), rng, [&](int company, const SectionShape& shape) {
+  s = MakeSections(NumericSections(), scale, rng, [&](int company, const SectionShape& shape) {
     for (int row = 0; row < shape.rows; ++row) {
       Status r = table.AddRec(0, {{"EMPRESA", company}, {"APARTADO", shape.code}});
       for (int n = 1; r.ok() && n <= kDatosValueCount; ++n) {
@@ -87,12 +93,12 @@ Status MakeDatos(const std::string& dir, std::mt19937* rng) {
   return s.ok() ? Finish(dir, t, &table) : s;
 }
 
-Status MakeCarac(const std::string& dir, std::mt19937* rng) {
+Status MakeCarac(const std::string& dir, int scale, std::mt19937* rng) {
   const TableDefinition& t = SoccaracTable();
   DbfTable table;
   Status s = Recreate(dir, t, &table);
   if (!s.ok()) return s;
-  s = MakeSections(TextSections(), rng, [&](int company, const SectionShape& shape) {
+  s = MakeSections(TextSections(), scale, rng, [&](int company, const SectionShape& shape) {
     for (int row = 0; row < shape.rows; ++row) {
       const std::string text = std::string(shape.code) + " LINEA " + std::to_string(row + 1) +
                                " DE LA EMPRESA " + std::to_string(company);
@@ -141,52 +147,112 @@ const std::vector<SectionShape>& TextSections() {
 
 namespace {
 
+constexpr const char* kSizeNames[] = {"empty", "full", "large"};
+
+int SizeSlot(Size size) {
+  switch (size) {
+    case Size::kEmpty:
+      return 0;
+    case Size::kFull:
+      return 1;
+    case Size::kLarge:
+      return 2;
+  }
+  return 1;
+}
+
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
   ::remove(path);
   return 0;
 }
 
-class SharedInstallation {
+void Fail(const Status& s) {
+  std::fprintf(stderr, "%s\n", s.ToString().c_str());
+  std::exit(1);
+}
+
+// The temporary folders of this process: the masters when they had to be
+// written, and the fresh copies.  Removed when the process ends.
+class Folders {
  public:
-  SharedInstallation() {
-    const char* env = std::getenv("TALVERA_BENCH_DIR");
-    if (env != nullptr && FileExists(std::string(env) + "/SOCDATOS.DBF")) {
-      dir_ = env;
-      return;
-    }
+  ~Folders() {
+    for (const std::string& dir : owned_) ::nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  }
+  std::string MakeTemporary() {
     char pattern[] = "/tmp/talvera-bench-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    owned_ = true;
-    Status s = MakeInstallation(dir_);
-    if (!s.ok()) {
-      std::fprintf(stderr, "%s\n", s.ToString().c_str());
-      std::exit(1);
+    if (::mkdtemp(pattern) == nullptr) Fail(Status::IOError("/tmp", "no temporary folder"));
+    owned_.emplace_back(pattern);
+    return owned_.back();
+  }
+  const std::string& Masters() {
+    if (masters_.empty()) {
+      const char* env = std::getenv("TALVERA_BENCH_DIR");
+      if (env != nullptr && FileExists(std::string(env) + "/large/SOCDATOS.DBF")) {
+        masters_ = env;
+      } else {
+        masters_ = MakeTemporary();
+        Status s = MakeMasterInstallations(masters_);
+        if (!s.ok()) Fail(s);
+      }
     }
+    return masters_;
   }
-  ~SharedInstallation() {
-    if (owned_) ::nftw(dir_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  const std::string& Copy(Size size) {
+    std::string& copy = copies_[SizeSlot(size)];
+    if (copy.empty()) {
+      const std::string master = Masters() + "/" + kSizeNames[SizeSlot(size)];
+      copy = MakeTemporary() + "/TALV16";
+      Status s = CopyFolder(master, copy);
+      if (!s.ok()) Fail(s);
+    }
+    return copy;
   }
-  const std::string& dir() const { return dir_; }
 
  private:
-  std::string dir_;
-  bool owned_ = false;
+  std::vector<std::string> owned_;
+  std::string masters_;
+  std::string copies_[3];
 };
+
+Folders& TheFolders() {
+  static Folders folders;
+  return folders;
+}
 
 }  // namespace
 
-const std::string& SharedInstallationDir() {
-  static SharedInstallation installation;
-  return installation.dir();
+const std::string& InstallationDir(Size size) { return TheFolders().Copy(size); }
+
+Status CopyFolder(const std::string& from, const std::string& to) {
+  Status s = MakeDirectory(to);
+  DIR* dir = s.ok() ? ::opendir(from.c_str()) : nullptr;
+  if (s.ok() && dir == nullptr) s = PosixError(from, errno);
+  while (s.ok()) {
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || IsDirectory(from + "/" + name)) continue;
+    s = CopyFile(from + "/" + name, to + "/" + name);
+  }
+  if (dir != nullptr) ::closedir(dir);
+  return s;
 }
 
-Status MakeInstallation(const std::string& dir) {
+Status MakeInstallation(const std::string& dir, int scale) {
   Status s = MakeDirectory(dir);
   std::mt19937 rng(2016);
   if (s.ok()) s = MakeTexts(dir);
-  if (s.ok()) s = MakeCompanies(dir, &rng);
-  if (s.ok()) s = MakeCarac(dir, &rng);
-  if (s.ok()) s = MakeDatos(dir, &rng);
+  if (s.ok()) s = MakeCompanies(dir, scale, &rng);
+  if (s.ok()) s = MakeCarac(dir, scale, &rng);
+  if (s.ok()) s = MakeDatos(dir, scale, &rng);
+  return s;
+}
+
+Status MakeMasterInstallations(const std::string& dir) {
+  Status s;
+  for (Size size : {Size::kEmpty, Size::kFull, Size::kLarge}) {
+    if (s.ok()) s = MakeInstallation(dir + "/" + kSizeNames[SizeSlot(size)], static_cast<int>(size));
+  }
   return s;
 }
 
