@@ -285,10 +285,55 @@ Status DecodeDescriptors(const uint8_t* header, std::string_view context, DbfLay
         context, "damaged header: record length " + std::to_string(layout->record_length) +
                      " shorter than its fields (" + std::to_string(needed) + ")");
   }
+  if (layout->version == kDbfVersion3) {
+    if (needed != static_cast<int>(layout->record_length)) {
+      return Status::Corruption(
+          context, "damaged header: record length " + std::to_string(layout->record_length) +
+                       " does not match its fields (" + std::to_string(needed) + ")");
+    }
+    const size_t end = pos + 1;  // just after the terminator
+    const bool padded = layout->header_length == end + 1 && header[end] == 0;
+    if (layout->header_length != end && !padded) {
+      return Status::Corruption(
+          context, "damaged header: header length " + std::to_string(layout->header_length) +
+                       " does not match its " + std::to_string(layout->fields.size()) +
+                       " fields (" + std::to_string(end) + ")");
+    }
+  }
   int offset = 1;
   for (DbfField& f : layout->fields) {
     f.offset = offset;
     offset += f.length;
+  }
+  return Status::Ok();
+}
+
+Status CheckRecordCount(const DbfLayout& layout, uint32_t count, uint64_t file_size,
+                        int byte_after, std::string_view context, DbfCountCheck* result) {
+  *result = DbfCountCheck{};
+  const uint64_t length = layout.record_length;
+  const uint64_t data = file_size > layout.header_length ? file_size - layout.header_length : 0;
+  const uint64_t counted = uint64_t{count} * length;
+  if (data < counted) {
+    return Status::Corruption(
+        context, "damaged header: the record count " + std::to_string(count) +
+                     " is more than the file holds (" + std::to_string(data / length) +
+                     " complete records)");
+  }
+  result->usable = count;
+  const uint64_t after = data - counted;
+  if (after == 0 || byte_after == static_cast<uint8_t>(kDbfEndOfFile)) return Status::Ok();
+  const bool flag = byte_after == kDbfLive || byte_after == kDbfDeleted;
+  if (after > length + 1 || (after >= length && !flag)) {
+    return Status::Corruption(
+        context, "damaged header: " + std::to_string(after) + " bytes (" +
+                     std::to_string(after / length) + " records) after the " +
+                     std::to_string(count) + " records the header counts");
+  }
+  if (after >= length) {
+    result->complete_after = true;
+  } else {
+    result->torn_bytes = after;
   }
   return Status::Ok();
 }

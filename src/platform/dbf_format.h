@@ -145,7 +145,38 @@ Status DecodeFilePrefix(const uint8_t* bytes, size_t size, uint64_t file_size,
 
 // Decodes the field descriptors of a full header of `layout->header_length`
 // bytes into `layout->fields` and checks them against the record length.
+// A version 0x03 table must add up exactly: its record length is 1 + the
+// sum of the field lengths, and its header ends with the terminator (and at
+// most one 0x00 after it); other versions may leave room after their fields
+// and descriptors, as their writers do.
 Status DecodeDescriptors(const uint8_t* header, std::string_view context, DbfLayout* layout);
+
+// What the size of a table's file says about its header's record count.
+//
+// A workstation appends by writing the record and the end mark first and
+// the count after, under the append lock, so a process killed inside an
+// append leaves at most one record after the counted ones: complete (the
+// count was not written) or torn (the record itself was cut).  Anything
+// else is damage: a count above what the file holds, or more than one
+// record's worth of bytes after the counted records (unless they begin
+// with the end mark, after which some writers pad the file).
+struct DbfCountCheck {
+  // The records to use: the header's count.
+  uint32_t usable = 0;
+  // One complete record follows the counted ones: an append that wrote its
+  // record but not the count.  It is taken in by counting it.
+  bool complete_after = false;
+  // Bytes of a torn record after the counted ones: left out, and written
+  // over by the next append.
+  uint64_t torn_bytes = 0;
+};
+
+// Judges the header's record count `count` of a table of `layout`'s
+// geometry against a file of `file_size` bytes whose byte after the counted
+// records is `byte_after` (-1 when the file ends there).  Corruption naming
+// `context` and what is wrong when damaged.
+Status CheckRecordCount(const DbfLayout& layout, uint32_t count, uint64_t file_size,
+                        int byte_after, std::string_view context, DbfCountCheck* result);
 
 // Today's local date, as written into headers.
 Date DbfToday();

@@ -20,6 +20,16 @@ namespace {
 // Records read per block by scans and index builds (about 1 MiB).
 constexpr size_t kBlockBytes = 1 << 20;
 
+// The bytes a new row starts from: spaces, and 0 in every numeric field
+// (other readers return nothing for a blank number).
+std::string NewRecordBytes(const DbfLayout& layout) {
+  std::string record(layout.record_length, ' ');
+  for (const DbfField& f : layout.fields) {
+    if (f.type == 'N') FormatNumber(0, f.length, f.decimals, record.data() + f.offset);
+  }
+  return record;
+}
+
 }  // namespace
 
 DbfTable::~DbfTable() {
@@ -43,12 +53,10 @@ Status DbfTable::Open(const std::string& path, DbfOpenMode mode, const DbfContex
   path_ = path;
   mode_ = mode;
   context_ = context;
-  const int flags = (mode == DbfOpenMode::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-  do {
-    fd_ = ::open(path.c_str(), flags);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) {
-    s = errno == ENOENT ? Status::NotFound(path, "no such table") : PosixError(path, errno);
+  const int flags = mode == DbfOpenMode::kReadOnly ? O_RDONLY : O_RDWR;
+  s = OpenRegularFile(path, flags, &fd_);
+  if (!s.ok()) {
+    if (s.IsNotFound()) s = Status::NotFound(path, "no such table");
     ResetState();
     return s;
   }
@@ -56,6 +64,7 @@ Status DbfTable::Open(const std::string& path, DbfOpenMode mode, const DbfContex
   if (s.ok()) s = ReadHeader();
   if (s.ok()) {
     record_.assign(layout_.record_length, ' ');
+    blank_record_ = NewRecordBytes(layout_);
     s = GoTop();
   }
   if (!s.ok()) {
@@ -89,26 +98,83 @@ Status DbfTable::ReadHeader() {
   if (s.ok())
     s = DecodeDescriptors(reinterpret_cast<const uint8_t*>(header.data()), path_, &layout_);
   if (!s.ok()) return s;
-  const uint64_t data = size - layout_.header_length;
-  const uint64_t complete = data / layout_.record_length;
-  const uint32_t counted = layout_.record_count;
-  count_ = static_cast<uint32_t>(std::min<uint64_t>(counted, complete));
-  if (complete < counted) {
-    warning_ = path_ + ": the header counts " + std::to_string(counted) +
-               " records but the file holds " + std::to_string(complete) +
-               " complete ones; the incomplete end is left out";
-  } else if (data > uint64_t{counted} * layout_.record_length) {
-    // Bytes after the counted records: fine when they start with the end
-    // mark (some programs pad the file after it), otherwise an append that
-    // wrote its record but not the count.
-    char after = kDbfEndOfFile;
-    s = PreadFull(fd_, &after, 1, RecordOffset(counted + 1), &got, path_);
+  return ReadCountAtOpen();
+}
+
+Status DbfTable::JudgeCount(DbfCountCheck* check) {
+  uint8_t bytes[4];
+  size_t got = 0;
+  Status s = PreadFull(fd_, bytes, sizeof bytes, kDbfCountOffset, &got, path_);
+  if (!s.ok()) return s;
+  if (got < sizeof bytes) return Status::Corruption(path_, "the file lost its header");
+  const uint32_t count = LoadLe32(bytes);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return PosixError(path_, errno);
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  const uint64_t end = layout_.header_length + uint64_t{count} * layout_.record_length;
+  int after = -1;
+  if (size > end) {
+    char byte = 0;
+    s = PreadFull(fd_, &byte, 1, static_cast<off_t>(end), &got, path_);
     if (!s.ok()) return s;
-    if (after != kDbfEndOfFile) {
-      warning_ = path_ + ": " + std::to_string(data - uint64_t{counted} * layout_.record_length) +
-                 " bytes after record " + std::to_string(counted) +
-                 " are not counted in the header (an append that did not finish); left out";
-    }
+    if (got == 1) after = static_cast<uint8_t>(byte);
+  }
+  return CheckRecordCount(layout_, count, size, after, path_, check);
+}
+
+Status DbfTable::UnderAppendLock(const std::function<Status()>& operation) {
+  if (mode_ == DbfOpenMode::kExclusive || table_locked_ || append_locked_) return operation();
+  const LockType type = mode_ == DbfOpenMode::kReadOnly ? LockType::kShared : LockType::kExclusive;
+  Status s = RetryWhileLocked(0, [&] {
+    bool acquired = false;
+    Status r = TryLockRange(fd_, kDbfAppendLockOffset, 1, type, path_, &acquired);
+    if (r.ok() && !acquired)
+      r = Status::Locked(path_, "another workstation is appending or has the table locked");
+    return r;
+  });
+  if (!s.ok()) return s;
+  append_locked_ = true;
+  s = operation();
+  append_locked_ = false;
+  Status u = UnlockRange(fd_, kDbfAppendLockOffset, 1, path_);
+  return s.ok() ? u : s;
+}
+
+Status DbfTable::CountTheRecordAfter(DbfCountCheck* check) {
+  uint8_t bytes[4];
+  StoreLe32(check->usable + 1, bytes);
+  Status s = PwriteFull(fd_, bytes, sizeof bytes, kDbfCountOffset, path_);
+  if (!s.ok()) return s;
+  warning_ = path_ + ": record " + std::to_string(check->usable + 1) +
+             " was written by an append that did not finish; it is now counted";
+  ++check->usable;
+  check->complete_after = false;
+  return Status::Ok();
+}
+
+Status DbfTable::ReadCountAtOpen() {
+  DbfCountCheck check;
+  Status s = JudgeCount(&check);
+  if (!s.ok() || check.complete_after) {
+    // Damage, or an append's record without its count: look again once no
+    // append is in flight, and count a whole record an append left behind.
+    s = UnderAppendLock([&] {
+      Status r = JudgeCount(&check);
+      if (r.ok() && check.complete_after && mode_ != DbfOpenMode::kReadOnly) {
+        r = CountTheRecordAfter(&check);
+      }
+      return r;
+    });
+    if (!s.ok()) return s;
+  }
+  count_ = check.usable;
+  if (check.complete_after) {
+    warning_ = path_ + ": record " + std::to_string(count_ + 1) +
+               " is not counted in the header (an append that did not finish); left out";
+  } else if (check.torn_bytes > 0) {
+    warning_ = path_ + ": " + std::to_string(check.torn_bytes) + " bytes after record " +
+               std::to_string(count_) +
+               " are an incomplete record (an append that did not finish); left out";
   }
   return Status::Ok();
 }
@@ -119,16 +185,23 @@ Status DbfTable::ReadCount(uint32_t* usable) {
   Status s = PreadFull(fd_, bytes, sizeof bytes, kDbfCountOffset, &got, path_);
   if (!s.ok()) return s;
   if (got < sizeof bytes) return Status::Corruption(path_, "the file lost its header");
-  uint32_t count = LoadLe32(bytes);
+  const uint32_t count = LoadLe32(bytes);
+  *usable = count_;
+  if (count == count_) return Status::Ok();
+  DbfCountCheck check;
+  check.usable = count;
   if (count > count_) {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) return PosixError(path_, errno);
-    const uint64_t size = static_cast<uint64_t>(st.st_size);
-    const uint64_t data = size > layout_.header_length ? size - layout_.header_length : 0;
-    count = static_cast<uint32_t>(std::min<uint64_t>(count, data / layout_.record_length));
+    s = JudgeCount(&check);
+    if (!s.ok()) s = UnderAppendLock([&] { return JudgeCount(&check); });
+    if (!s.ok()) return s;
+    if (check.usable >= count_) {
+      *usable = check.usable;
+      return Status::Ok();
+    }
   }
-  *usable = count;
-  return Status::Ok();
+  return Status::Corruption(path_, "damaged header: the record count went down from " +
+                                       std::to_string(count_) + " to " +
+                                       std::to_string(check.usable));
 }
 
 Status DbfTable::Close() {
@@ -153,10 +226,11 @@ void DbfTable::ResetState() {
   recno_ = 0;
   eof_ = bof_ = true;
   record_.assign(1, ' ');
+  blank_record_.clear();
   dirty_begin_ = dirty_end_ = 0;
   modified_ = false;
   locked_.clear();
-  table_locked_ = false;
+  table_locked_ = append_locked_ = false;
   index_.reset();
   index_path_.clear();
   position_ = 0;

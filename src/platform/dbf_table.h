@@ -26,12 +26,21 @@
 // A row must be locked (RecLock, or just appended by AddRec) or the table
 // locked or open exclusively before it is written.
 //
-// Crash safety.  An append writes the record and the 0x1A mark first and the
-// header's count after, so a crash never leaves a counted record that was
-// not written.  Opening a table whose file is shorter than its count says,
-// or that holds data beyond its count, succeeds with the complete counted
-// records and says what was left out in warning(); the file is not changed
-// until the next append writes over the incomplete record.
+// Crash safety and damage.  An append writes the record and the 0x1A mark
+// first and the header's count after, under the append lock, so a process
+// killed inside an append leaves at most one record after the counted ones:
+// a whole one (the count was not written), which the next opening or append
+// counts, or a torn one, which is left out and written over by the next
+// append.  Anything else the header and the file disagree on is damage and
+// the table is refused (Corruption naming the file and what is wrong): a
+// count above what the file holds, more than one record's worth of data
+// after the counted records (unless it begins with the end mark), a count
+// that went down while the table was open, and, for a version 0x03 table,
+// a record or header length that does not add up to its fields.  Damage is
+// confirmed under the append lock, so another workstation's append in
+// flight is never taken for it, and every append checks the file again
+// under the lock before it writes: nothing is ever written into a table
+// whose header does not match its file.
 //
 // The index.  Each object keeps its table's index in memory (dbf_index.h)
 // and adds the rows appended since, by anyone, when the count grows.  Keys
@@ -92,8 +101,8 @@ class DbfTable {
   // Opens a table.  `context` (may be null: deleted rows hidden) must
   // outlive the table.  NotFound when the file is missing; Corruption naming
   // the file when it is not a table ("not a dBASE III table") or its header
-  // is damaged; Locked when another workstation's use excludes this one.
-  // The current row is the first one.
+  // is damaged (see Crash safety and damage); Locked when another
+  // workstation's use excludes this one.  The current row is the first one.
   Status Open(const std::string& path, DbfOpenMode mode, const DbfContext* context = nullptr);
 
   // Writes pending changes, saves a changed index, releases the locks and
@@ -189,9 +198,10 @@ class DbfTable {
   Status Recall();
 
   // ---- Appending and locks
-  // ADDREC: appends a row with `values` in its fields (the rest blank) and
-  // makes it current and locked.  The key fields belong in `values`, so no
-  // workstation ever sees the row without its key.  While another
+  // ADDREC: appends a row with `values` in its fields (the other numeric
+  // fields 0, the rest blank) and makes it current and locked.  The key
+  // fields belong in `values`, so no workstation ever sees the row without
+  // its key.  While another
   // workstation appends or holds the table lock, tries again every half
   // second for `seconds` seconds (0: without limit); Locked when the time
   // ran out.  InvalidArgument for a bad value (nothing appended).
@@ -233,7 +243,7 @@ class DbfTable {
   // its context says) for which `filter` (may be empty) returns true,
   // fields matched by name; fields of the same name and type but other
   // size are converted (InvalidArgument when a value would not fit, nothing
-  // counted then).  Fields of another type stay blank.  `*appended` (may be
+  // appended then).  Fields of another type stay blank (numeric ones 0).  `*appended` (may be
   // null) gets the number of rows added.  Waits without limit for the
   // append lock of a shared table.
   Status AppendFrom(DbfTable& source, const std::function<bool(const DbfRecordView&)>& filter,
@@ -252,6 +262,17 @@ class DbfTable {
   // dbf_table.cpp
   Status OpenLocked(DbfOpenMode mode);
   Status ReadHeader();
+  // Reads the header's count and judges it against the file's size.
+  Status JudgeCount(DbfCountCheck* check);
+  // Runs `operation` under the append lock, waiting without limit (shared
+  // for a read-only table), unless the table already keeps appends out.
+  Status UnderAppendLock(const std::function<Status()>& operation);
+  // Counts the whole record an unfinished append left after the counted
+  // ones.  REQUIRES: the append lock.
+  Status CountTheRecordAfter(DbfCountCheck* check);
+  Status ReadCountAtOpen();
+  // The header's count at a positioning: the rows appended since are taken
+  // in; a count that went down or that the file does not hold is damage.
   Status ReadCount(uint32_t* usable);
   Status Prepare();
   Status FlushRecord();
@@ -287,6 +308,7 @@ class DbfTable {
 
   // dbf_table_append.cpp
   Status TryAppend(const std::string& record);
+  Status CheckBeforeAppending();
   Status AddRecord(int seconds, const DbfAssign* values, size_t count);
   Status TryRecordLock(uint32_t recno, bool* acquired);
   Status ComposeAppended(DbfTable& source, const std::function<bool(const DbfRecordView&)>& filter,
@@ -304,11 +326,13 @@ class DbfTable {
   bool eof_ = true;
   bool bof_ = true;
   std::string record_;                      // bytes of the current record (spaces at the end)
+  std::string blank_record_;                // a new row: spaces, numbers 0
   size_t dirty_begin_ = 0, dirty_end_ = 0;  // unwritten bytes of record_
   bool modified_ = false;                   // written since the header date
 
   std::vector<uint32_t> locked_;  // records this table has locked
   bool table_locked_ = false;
+  bool append_locked_ = false;  // the append lock is held right now
 
   std::unique_ptr<DbfIndex> index_;
   std::string index_path_;

@@ -38,7 +38,7 @@ Status DbfTable::AddRecord(int seconds, const DbfAssign* values, size_t count) {
   Status s = Prepare();
   if (!s.ok()) return s;
   if (mode_ == DbfOpenMode::kReadOnly) return Status::InvalidArgument(path_, "opened read-only");
-  std::string record(layout_.record_length, ' ');
+  std::string record = blank_record_;
   for (size_t i = 0; i < count; ++i) {
     const int number = FieldNumber(values[i].field);
     if (number == 0) {
@@ -52,7 +52,9 @@ Status DbfTable::AddRecord(int seconds, const DbfAssign* values, size_t count) {
 }
 
 // One try of an append: under the append lock (unless the whole table is
-// ours), write the record and the end mark, then the header's count.
+// ours), make sure the file holds exactly what the header counts (counting
+// a whole record an unfinished append left), then write the record and the
+// end mark, and the header's count after them.
 Status DbfTable::TryAppend(const std::string& record) {
   const bool shared = mode_ != DbfOpenMode::kExclusive && !table_locked_;
   bool acquired = true;
@@ -62,8 +64,9 @@ Status DbfTable::TryAppend(const std::string& record) {
     if (!s.ok()) return s;
     if (!acquired)
       return Status::Locked(path_, "another workstation is appending or has the table locked");
+    append_locked_ = true;
   }
-  s = Refresh();
+  s = CheckBeforeAppending();
   const uint32_t recno = count_ + 1;
   if (s.ok() && shared) {
     s = TryRecordLock(recno, &acquired);
@@ -80,6 +83,7 @@ Status DbfTable::TryAppend(const std::string& record) {
     if (!s.ok() && shared) (void)UnlockRange(fd_, kDbfRecordLockBase + recno, 1, path_);
   }
   if (shared) {
+    append_locked_ = false;
     Status u = UnlockRange(fd_, kDbfAppendLockOffset, 1, path_);
     if (s.ok()) s = u;
   }
@@ -96,6 +100,18 @@ Status DbfTable::TryAppend(const std::string& record) {
   if (shared) locked_.push_back(recno);
   SyncPosition();
   return Status::Ok();
+}
+
+// Under the append lock: the file must hold exactly the counted records
+// (and at most a torn one, which the append writes over); a whole record an
+// unfinished append left is counted; anything else is damage and nothing is
+// written.
+Status DbfTable::CheckBeforeAppending() {
+  DbfCountCheck check;
+  Status s = JudgeCount(&check);
+  if (s.ok() && check.complete_after) s = CountTheRecordAfter(&check);
+  if (s.ok()) s = Refresh();
+  return s;
 }
 
 Status DbfTable::TryRecordLock(uint32_t recno, bool* acquired) {
@@ -241,20 +257,27 @@ Status DbfTable::AppendFrom(DbfTable& source,
       return r;
     });
     if (!s.ok()) return s;
+    append_locked_ = true;
   }
   s = ComposeAppended(source, filter, appended);
   if (shared) {
+    append_locked_ = false;
     Status u = UnlockRange(fd_, kDbfAppendLockOffset, 1, path_);
     if (s.ok()) s = u;
   }
   return s;
 }
 
-// The body of AppendFrom, under the append lock.
+// The body of AppendFrom, under the append lock.  A first pass converts
+// every row without writing anything, so a value that does not fit appends
+// nothing; the second writes the rows one at a time, each record before
+// the count that takes it in, so a process killed in the middle leaves a
+// table whose header counts every whole row (at most the last one uncounted,
+// as any append).
 Status DbfTable::ComposeAppended(DbfTable& source,
                                  const std::function<bool(const DbfRecordView&)>& filter,
                                  uint32_t* appended) {
-  Status s = Refresh();
+  Status s = CheckBeforeAppending();
   if (!s.ok()) return s;
   std::vector<FieldMap> map;
   for (const DbfField& f : layout_.fields) {
@@ -263,82 +286,80 @@ Status DbfTable::ComposeAppended(DbfTable& source,
     const DbfField& from = source.field(j);
     map.push_back({&f, &from, from.length == f.length && from.decimals == f.decimals});
   }
-  const uint32_t before = count_;
   const size_t length = layout_.record_length;
-  uint32_t written = count_;
-  std::string block;
-  auto write_block = [&]() -> Status {
-    if (block.empty()) return Status::Ok();
-    Status w = PwriteFull(fd_, block.data(), block.size(), RecordOffset(written + 1), path_);
-    if (!w.ok()) return w;
-    const size_t n = block.size() / length;
-    if (index_ != nullptr) index_->AddRecords(block.data(), n, length);
-    written += static_cast<uint32_t>(n);
-    block.clear();
+  // Composes the target record of a source row into `to`.
+  auto compose = [&](const char* from, uint32_t source_recno, char* to) -> Status {
+    std::memcpy(to, blank_record_.data(), length);
+    for (const FieldMap& m : map) {
+      const char* in = from + m.source->offset;
+      char* out = to + m.target->offset;
+      if (m.same_size) {
+        std::memcpy(out, in, static_cast<size_t>(m.target->length));
+        continue;
+      }
+      const std::string_view text(in, static_cast<size_t>(m.source->length));
+      double number = 0;
+      Status e;
+      if (m.target->type == 'N') {
+        if (ParseNumber(text, &number) == NumberText::kNumber) {
+          e = EncodeValue(*m.target, DbfValue(number), path_, out);
+        }
+      } else {
+        e = EncodeValue(DbfField{m.target->name, 'C', m.target->length, 0, 0}, DbfValue(text),
+                        path_, out);
+      }
+      if (!e.ok()) {
+        return Status::InvalidArgument(path_, e.ToString() + " (record " +
+                                                  std::to_string(source_recno) + " of " +
+                                                  source.path_ + ")");
+      }
+    }
     return Status::Ok();
   };
-  s = source.ReadRecords(
-      1, source.count_, [&](uint32_t first, const char* records, size_t n, bool*) {
-        for (size_t i = 0; i < n; ++i) {
-          const char* from = records + i * source.layout_.record_length;
-          if (from[0] == kDbfDeleted) continue;
-          const DbfRecordView row(&source.layout_, from);
-          if (filter && !filter(row)) continue;
-          block.append(length, ' ');
-          char* to = block.data() + block.size() - length;
-          for (const FieldMap& m : map) {
-            const char* in = from + m.source->offset;
-            char* out = to + m.target->offset;
-            if (m.same_size) {
-              std::memcpy(out, in, static_cast<size_t>(m.target->length));
-              continue;
-            }
-            const std::string_view text(in, static_cast<size_t>(m.source->length));
-            double number = 0;
-            Status e;
-            if (m.target->type == 'N') {
-              if (ParseNumber(text, &number) == NumberText::kNumber) {
-                e = EncodeValue(*m.target, DbfValue(number), path_, out);
-              }
-            } else {
-              e = EncodeValue(DbfField{m.target->name, 'C', m.target->length, 0, 0}, DbfValue(text),
-                              path_, out);
-            }
-            if (!e.ok()) {
-              return Status::InvalidArgument(path_, e.ToString() + " (record " +
-                                                        std::to_string(first + i) + " of " +
-                                                        source.path_ + ")");
-            }
+  // Visits the source rows that are taken.
+  const uint32_t source_count = source.count_;
+  auto each_row = [&](const std::function<Status(const char*, uint32_t)>& take) {
+    return source.ReadRecords(
+        1, source_count, [&](uint32_t first, const char* records, size_t n, bool*) {
+          for (size_t i = 0; i < n; ++i) {
+            const char* from = records + i * source.layout_.record_length;
+            if (from[0] == kDbfDeleted) continue;
+            if (filter && !filter(DbfRecordView(&source.layout_, from))) continue;
+            Status t = take(from, first + static_cast<uint32_t>(i));
+            if (!t.ok()) return t;
           }
-          if (block.size() >= kAppendBlockBytes) {
-            Status w = write_block();
-            if (!w.ok()) return w;
-          }
-        }
-        return Status::Ok();
-      });
-  if (s.ok()) s = write_block();
-  if (s.ok() && written > before) {
+          return Status::Ok();
+        });
+  };
+  std::string record(length + 1, kDbfEndOfFile);
+  s = each_row([&](const char* from, uint32_t recno) { return compose(from, recno, record.data()); });
+  if (!s.ok()) return s;
+
+  const uint32_t before = count_;
+  std::string written_block;  // records written since the index last took them in
+  s = each_row([&](const char* from, uint32_t recno) {
+    Status w = compose(from, recno, record.data());
+    const uint32_t next = count_ + 1;
+    if (w.ok()) w = PwriteFull(fd_, record.data(), record.size(), RecordOffset(next), path_);
     uint8_t header[7];
-    EncodeDateAndCount(DbfToday(), written, header);
-    const char end = kDbfEndOfFile;
-    s = PwriteFull(fd_, &end, 1, RecordOffset(written + 1), path_);
-    if (s.ok()) s = PwriteFull(fd_, header, sizeof header, kDbfDateOffset, path_);
-  }
-  if (!s.ok()) {
-    // Rows written without their count are not part of the table.
-    if (index_ != nullptr && index_->covered() != before) {
-      Status r = BuildIndex();
-      (void)r;
+    EncodeDateAndCount(DbfToday(), next, header);
+    if (w.ok()) w = PwriteFull(fd_, header, sizeof header, kDbfDateOffset, path_);
+    if (!w.ok()) return w;
+    count_ = next;
+    written_block.append(record.data(), length);
+    if (index_ != nullptr && written_block.size() >= kAppendBlockBytes) {
+      index_->AddRecords(written_block.data(), written_block.size() / length, length);
+      written_block.clear();
     }
-    SyncPosition();
-    return s;
+    return Status::Ok();
+  });
+  if (index_ != nullptr && !written_block.empty()) {
+    index_->AddRecords(written_block.data(), written_block.size() / length, length);
   }
-  count_ = written;
-  if (written > before) index_dirty_ = index_ != nullptr;
-  if (appended != nullptr) *appended = written - before;
+  if (count_ > before) index_dirty_ = index_ != nullptr;
+  if (appended != nullptr) *appended = count_ - before;
   SyncPosition();
-  return Status::Ok();
+  return s;
 }
 
 }  // namespace talvera

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace talvera {
@@ -21,6 +22,12 @@ class FdCloser {
   FdCloser(const FdCloser&) = delete;
   FdCloser& operator=(const FdCloser&) = delete;
   int get() const { return fd_; }
+  // Gives the descriptor up without closing it.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now and reports a failure of close itself (lost write-back).
   Status Close(std::string_view context) {
     const int fd = fd_;
@@ -50,8 +57,10 @@ std::string ParentOf(const std::string& path) {
 
 // Copies the bytes of `from` into the open descriptor `out`.
 Status CopyContents(const std::string& from, int out, const std::string& to) {
-  FdCloser in(OpenRetrying(from.c_str(), O_RDONLY));
-  if (in.get() < 0) return PosixError(from, errno);
+  int fd = -1;
+  Status opened = OpenRegularFile(from, O_RDONLY, &fd);
+  if (!opened.ok()) return opened;
+  FdCloser in(fd);
   char buffer[1 << 16];
   off_t offset = 0;
   for (;;) {
@@ -125,14 +134,35 @@ Status MakeDirectory(const std::string& path) {
   return Status::Ok();
 }
 
-Status ReadFileToString(const std::string& path, std::string* contents) {
-  FdCloser in(OpenRetrying(path.c_str(), O_RDONLY));
-  if (in.get() < 0) return PosixError(path, errno);
+Status OpenRegularFile(const std::string& path, int flags, int* fd) {
+  *fd = -1;
+  // Without O_NONBLOCK, opening a FIFO for reading waits for a writer.
+  FdCloser file(OpenRetrying(path.c_str(), flags | O_NONBLOCK | O_NOCTTY));
+  if (file.get() < 0) return PosixError(path, errno);
+  struct stat st;
+  if (::fstat(file.get(), &st) != 0) return PosixError(path, errno);
+  if (!S_ISREG(st.st_mode)) return Status::IOError(path, "not a regular file");
+  if (::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+    return PosixError(path, errno);
+  }
+  *fd = file.Release();
+  return Status::Ok();
+}
+
+Status ReadFileToString(const std::string& path, std::string* contents, size_t max_size) {
+  int fd = -1;
+  Status s = OpenRegularFile(path, O_RDONLY, &fd);
+  if (!s.ok()) return s;
+  FdCloser in(fd);
   struct stat st;
   if (::fstat(in.get(), &st) != 0) return PosixError(path, errno);
+  if (static_cast<uint64_t>(st.st_size) > max_size) {
+    return Status::Corruption(path, "too large (" + std::to_string(st.st_size) +
+                                        " bytes; at most " + std::to_string(max_size) + ")");
+  }
   contents->resize(static_cast<size_t>(st.st_size));
   size_t got = 0;
-  Status s = PreadFull(in.get(), contents->data(), contents->size(), 0, &got, path);
+  s = PreadFull(in.get(), contents->data(), contents->size(), 0, &got, path);
   contents->resize(got);
   return s;
 }

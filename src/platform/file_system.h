@@ -40,8 +40,16 @@ Status CopyFile(const std::string& from, const std::string& to);
 // Creates a folder and any missing parents; OK when it already exists.
 Status MakeDirectory(const std::string& path);
 
-// Reads a whole file into `*contents`.
-Status ReadFileToString(const std::string& path, std::string* contents);
+// Opens an existing regular file (a FIFO, device or folder in its place is
+// refused at once, never waited on): `flags` as for open(2), close on exec
+// added.  IOError "not a regular file" for anything else.
+Status OpenRegularFile(const std::string& path, int flags, int* fd);
+
+// Reads a whole regular file into `*contents`.  A file larger than
+// `max_size` bytes is refused before anything is read (Corruption "too
+// large").
+Status ReadFileToString(const std::string& path, std::string* contents,
+                        size_t max_size = static_cast<size_t>(-1));
 
 // Writes `contents` as the new whole content of `path` crash-safely:
 // temporary file in the same folder, fsync, rename, fsync of the folder.

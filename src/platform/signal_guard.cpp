@@ -12,8 +12,13 @@
 namespace talvera {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kFaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every catchable signal whose default action ends the process: those sent
+// from outside (the real-time signals too, see IsEndingSignal) and the
+// faults.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                  SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                                  SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGWINCH, SIGCONT};
 constexpr int kSignalLimit = 65;
 
@@ -55,6 +60,7 @@ void InstallHandler(int signo, void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   // No handler of ours runs inside another: they share the handover record.
   for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&action.sa_mask, s);
   for (int s : kOtherSignals) sigaddset(&action.sa_mask, s);
   sigaction(signo, &action, g_saved[signo] ? nullptr : &g_previous[signo]);
   g_saved[signo] = true;
@@ -109,6 +115,9 @@ Status SignalGuard::Install(std::unique_ptr<SignalGuard>* result) {
   g_wake_write = fds[1];
   g_installed = true;
   for (int s : kEndingSignals) {
+    if (!IsIgnored(s)) InstallHandler(s, OnEndingSignal);
+  }
+  for (int s = SIGRTMIN; s <= SIGRTMAX && s < kSignalLimit; ++s) {
     if (!IsIgnored(s)) InstallHandler(s, OnEndingSignal);
   }
   for (int s : kFaultSignals) InstallHandler(s, OnEndingSignal);

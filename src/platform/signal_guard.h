@@ -2,10 +2,13 @@
 // program has it.
 //
 // Installs process-wide handlers for its lifetime:
-//  - SIGINT, SIGTERM, SIGHUP and SIGQUIT, and the faults SIGSEGV, SIGABRT,
-//    SIGBUS, SIGFPE and SIGILL give the console back (console_handover.h),
-//    then take their default action, so the process ends as it would have;
-//    termination signals that were ignored at installation stay ignored;
+//  - every signal whose default action ends the process (SIGINT, SIGTERM,
+//    SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, the real-time
+//    signals and the rest) and the faults (SIGSEGV, SIGABRT, SIGBUS,
+//    SIGFPE, SIGILL, SIGSYS, SIGTRAP) give the console back
+//    (console_handover.h), then take their default action, so the process
+//    ends as it would have; termination signals that were ignored at
+//    installation stay ignored;
 //  - SIGTSTP gives the console back before the process stops and takes it
 //    again when it continues;
 //  - SIGWINCH and SIGCONT wake the key reader through a pipe, so that the

@@ -318,9 +318,8 @@ void ApplyMemVar(const MemVar& var, Settings* settings) {
 
 Status LoadSettings(const std::string& path, Settings* settings) {
   std::string bytes;
-  Status s = ReadFileToString(path, &bytes);
+  Status s = ReadFileToString(path, &bytes, kMaxFileSize);
   if (!s.ok()) return s;
-  if (bytes.size() > kMaxFileSize) return Status::Corruption(path, "too large for a settings file");
   std::vector<MemVar> vars;
   s = DecodeMemFile(bytes, path, &vars);
   for (const MemVar& var : vars) ApplyMemVar(var, settings);

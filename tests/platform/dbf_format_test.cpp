@@ -82,7 +82,8 @@ TEST(DbfFormat, AppendedRowsShouldHaveExactRecordBytes) {
        std::string("  7") + "ACME      " + "20161231" + "T" + "      1234.50"},
       {{{"NUMERO", 998}, {"IMPORTE", -0.5}},
        std::string("998") + std::string(10 + 8, ' ') + "F" + "        -0.50"},
-      {{}, std::string(kRecordLength - 1, ' ')},  // a blank row stays blank
+      // A row given no values: blank, but 0 in its numbers.
+      {{}, std::string("  0") + std::string(10 + 8 + 1, ' ') + "         0.00"},
   };
   TempDir dir;
   const std::string path = dir.File("ROWS.DBF");

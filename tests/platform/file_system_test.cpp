@@ -1,13 +1,17 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/dbf_table.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace talvera {
@@ -62,6 +66,46 @@ TEST(FileSystem, AtomicWritesShouldLeaveNoTemporaryFiles) {
     names.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(names, std::vector<std::string>{"SOCMEMOR.MEM"});
+}
+
+TEST(FileSystem, SpecialFilesShouldBeRefusedAtOnceNeverWaitedOn) {
+  TempDir dir;
+  const std::string fifo = dir.File("SOCEMPRE.DBF"), folder = dir.File("SOCDATOS.DBF");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_TRUE(MakeDirectory(folder).ok());
+  // In a child: the old way of opening a FIFO for reading waited for ever.
+  const int code = testing::RunInChild(
+      [&] {
+        for (const std::string& path : {fifo, folder}) {
+          std::string bytes;
+          const Status read = ReadFileToString(path, &bytes);
+          if (!read.IsIOError() || read.ToString().find("not a regular file") == std::string::npos)
+            return 1;
+          DbfTable table;
+          if (!table.Open(path, DbfOpenMode::kShared).IsIOError()) return 2;
+          if (!table.Open(path, DbfOpenMode::kReadOnly).IsIOError()) return 3;
+          if (!CopyFile(path, dir.File("COPIA")).IsIOError()) return 4;
+        }
+        int fd = -1;
+        return OpenRegularFile(dir.File("NINGUNO"), O_RDONLY, &fd).IsNotFound() ? 0 : 5;
+      },
+      20);
+  EXPECT_EQ(code, 0);
+}
+
+TEST(FileSystem, AFileAboveTheLimitShouldBeRefusedBeforeItIsRead) {
+  TempDir dir;
+  const std::string path = dir.File("SOCMEMOR.MEM");
+  WriteBytes(path, "");
+  ASSERT_EQ(::truncate(path.c_str(), 4L << 30), 0);  // 4 GiB, sparse: reading it would fill memory
+  std::string bytes = "as it was";
+  const Status s = ReadFileToString(path, &bytes, 16 << 20);
+  EXPECT_TRUE(s.IsCorruption()) << s.ToString();
+  EXPECT_NE(s.ToString().find("too large"), std::string::npos) << s.ToString();
+  WriteBytes(path, "12345");
+  EXPECT_TRUE(ReadFileToString(path, &bytes, 5).ok());
+  EXPECT_EQ(bytes, "12345");
+  EXPECT_TRUE(ReadFileToString(path, &bytes, 4).IsCorruption());
 }
 
 TEST(FileSystem, PosixErrorShouldTellMissingFromOtherFailures) {

@@ -314,8 +314,12 @@ TEST_F(PtyTerminalTest, ShouldGiveTheTerminalBackWhenKilled) {
     int signo;
     const char* what;
   };
-  for (const DeathCase& c : {DeathCase{SIGTERM, "terminated"}, DeathCase{SIGHUP, "hung up"},
-                             DeathCase{SIGSEGV, "crashed"}, DeathCase{SIGABRT, "aborted"}}) {
+  for (const DeathCase& c :
+       {DeathCase{SIGTERM, "terminated"}, DeathCase{SIGHUP, "hung up"},
+        DeathCase{SIGSEGV, "crashed"}, DeathCase{SIGABRT, "aborted"},
+        DeathCase{SIGUSR1, "user signal 1"}, DeathCase{SIGUSR2, "user signal 2"},
+        DeathCase{SIGALRM, "alarm"}, DeathCase{SIGPIPE, "broken pipe"},
+        DeathCase{SIGXCPU, "CPU limit"}, DeathCase{SIGRTMIN + 3, "real-time signal"}}) {
     SCOPED_TRACE(c.what);
     const pid_t pid = Spawn([&] {
       auto terminal = Open(/*handle_signals=*/true);

@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "shell/main_menu.h"
 #include "shell/run_context.h"
 #include "store/settings_file.h"
+#include "support/child_process.h"
 #include "support/company_rows.h"
 #include "support/driver.h"
 
@@ -210,6 +212,38 @@ TEST_F(StartUpTest, AMissingIndexIsRebuiltSilently) {
   EXPECT_TRUE(FileExists(inst_.File("SOCDATOS.NDX")));
   EXPECT_TRUE(LocateCompany(Db(d.ctx(), 5)));
   EXPECT_EQ(d.ctx().db.EMPRE.Text("NOMBRE").substr(0, 8), "ABACO SA");
+}
+
+TEST_F(StartUpTest, AFifoInPlaceOfAnIndexOrTheSettingsFileShouldNotHangStartUp) {
+  AddCompanies(inst_, {{5, "ABACO SA"}});
+  {
+    Driver first;
+    ASSERT_EQ(Start(first, "x"), Outcome::kReturned);
+    ASSERT_TRUE(CloseTables(first.ctx()).ok());
+  }
+  // An index: read as missing, built again in its place.
+  ASSERT_TRUE(RemoveFile(inst_.File("SOCEMPRE.NDX")).ok());
+  ASSERT_EQ(::mkfifo(inst_.File("SOCEMPRE.NDX").c_str(), 0644), 0);
+  EXPECT_EQ(RunInChild(
+                [&] {
+                  Driver d;
+                  if (Start(d, "x") != Outcome::kReturned) return 1;
+                  return LocateCompany(d.ctx(), 5) ? 0 : 2;
+                },
+                30),
+            0);
+  // The settings file: the error window names it.
+  ASSERT_TRUE(RemoveFile(inst_.File("SOCMEMOR.MEM")).ok());
+  ASSERT_EQ(::mkfifo(inst_.File("SOCMEMOR.MEM").c_str(), 0644), 0);
+  EXPECT_EQ(RunInChild(
+                [&] {
+                  Driver d;
+                  if (Start(d, "") != Outcome::kKeysRanOut) return 1;
+                  if (d.Row(9).find(" ERROR DE FICHERO ") == std::string::npos) return 2;
+                  return d.Row(12).find("SOCMEMOR.MEM") != std::string::npos ? 0 : 3;
+                },
+                30),
+            0);
 }
 
 TEST_F(StartUpTest, ATableThatCannotBeOpenedIsReportedAndRetried) {

@@ -104,8 +104,8 @@ TEST_F(SectionsTest, ShouldRoundValuesStoredWithMoreDecimalsWhenLoading) {
   const long offset = static_cast<long>(t.layout().header_length) +
                       static_cast<long>(t.RecNo() - 1) * t.layout().record_length + f.offset;
   ASSERT_EQ(f.length, 13);
-  testing::PokeBytes(inst_.File("SOCDATOS.DBF"), offset, "   12.345678");
-  testing::PokeBytes(inst_.File("SOCDATOS.DBF"), offset + 13, "    -0.005  ");
+  testing::PokeBytes(inst_.File("SOCDATOS.DBF"), offset, "   12.345678 ");
+  testing::PokeBytes(inst_.File("SOCDATOS.DBF"), offset + 13, "    -0.005   ");
   Amounts<70> values;
   ASSERT_TRUE(ReadNumericRow(Db(ctx(), 7), "A2", &values));
   EXPECT_DOUBLE_EQ(values[1], 12.35);
@@ -190,6 +190,24 @@ TEST_F(SectionsTest, ShouldCreateAMissingSectionWithItsKeyInEveryRow) {
   ASSERT_EQ(rows.size(), 5u);
   for (size_t i = 1; i < 5; ++i) EXPECT_EQ(rows[i].code, "EC");
   EXPECT_EQ(rows[2].value1, 61);
+}
+
+TEST_F(SectionsTest, ValuesAnAppendedRowDoesNotFillShouldBeStoredAsZeroNotBlank) {
+  Amounts<220> acambi;
+  SaveNumericSection(ctx(), "EC",
+                     {{Slice(acambi, 1, 60)},
+                      {Slice(acambi, 61, 50)},
+                      {Slice(acambi, 111, 60)},
+                      {Slice(acambi, 171, 50)}});
+  DbfTable file;  // what other readers see
+  ASSERT_TRUE(file.Open(inst_.File("SOCDATOS.DBF"), DbfOpenMode::kReadOnly).ok());
+  ASSERT_EQ(file.RecCount(), 4u);
+  for (uint32_t r = 1; r <= 4; ++r) {
+    ASSERT_TRUE(file.GoTo(r).ok());
+    for (int n = 1; n <= kDatosValueCount; ++n) {
+      EXPECT_EQ(file.Text(DatosValueField(n)), "         0.00") << "row " << r << " value " << n;
+    }
+  }
 }
 
 TEST_F(SectionsTest, ShouldWriteOnlyTheNamedValuesOfChosenRows) {
