@@ -62,14 +62,47 @@ bool RunProcess(const std::vector<std::string>& args) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Start-up on tables nobody has written since the last start.  The first,
+// unmeasured start leaves the index files as a start leaves them; the
+// tables are left alone for a few seconds first, as between two days of
+// work, so that the index files can record that they were checked.
 void BM_StartUpProcess(benchmark::State& state) {
   const std::string dir = InstallationDir(static_cast<Size>(state.range(0)));
   const std::string self = SelfPath();
+  ::sleep(6);
+  if (!RunProcess({self, "--start-up=" + dir})) state.SkipWithError("start-up failed");
   for (auto _ : state) {
     if (!RunProcess({self, "--start-up=" + dir})) state.SkipWithError("start-up failed");
   }
 }
 BENCHMARK(BM_StartUpProcess)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start-up after another workstation saved something: a byte of the
+// section tables is written again (the same byte) before each start, so
+// every key of their indexes is compared with the tables.
+void BM_StartUpProcessAfterASave(benchmark::State& state) {
+  const std::string dir = InstallationDir(static_cast<Size>(state.range(0)));
+  const std::string self = SelfPath();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const char* table : {"/SOCDATOS.DBF", "/SOCCARAC.DBF"}) {
+      const int fd = ::open((dir + table).c_str(), O_RDWR | O_CLOEXEC);
+      char byte = 0;
+      if (fd < 0 || ::pread(fd, &byte, 1, 40) != 1 || ::pwrite(fd, &byte, 1, 40) != 1) {
+        state.SkipWithError("cannot touch the table");
+      }
+      if (fd >= 0) ::close(fd);
+    }
+    state.ResumeTiming();
+    if (!RunProcess({self, "--start-up=" + dir})) state.SkipWithError("start-up failed");
+  }
+}
+BENCHMARK(BM_StartUpProcessAfterASave)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The cost of starting any process: /bin/true.
 void BM_CallSpawnTrue(benchmark::State& state) {

@@ -64,6 +64,36 @@ bool ParsePart(std::string_view text, KeyPart* part) {
   return IsFieldName(text);
 }
 
+// STR(field, width) of a whole number written as digits, the key of every
+// section row, without the general number formatting; false for any other
+// text (a sign alone, a blank, decimals, more digits than a double keeps
+// exactly), which then takes the general way, so the result is always the
+// same.
+bool IntegerStr(const char* field, int length, int width, char* out) {
+  int i = 0;
+  while (i < length && field[i] == ' ') ++i;
+  const bool negative = i < length && field[i] == '-';
+  if (negative) ++i;
+  int first = i;
+  while (i < length && field[i] >= '0' && field[i] <= '9') ++i;
+  const int end = i;
+  while (i < length && field[i] == ' ') ++i;
+  if (i != length || end == first) return false;
+  while (first < end - 1 && field[first] == '0') ++first;
+  const int digits = end - first;
+  if (digits > 15 || (negative && digits == 1 && field[first] == '0')) return false;
+  const int needed = digits + (negative ? 1 : 0);
+  if (needed > width) {
+    std::memset(out, '*', static_cast<size_t>(width));
+    return true;
+  }
+  std::memset(out, ' ', static_cast<size_t>(width - needed));
+  char* p = out + (width - needed);
+  if (negative) *p++ = '-';
+  std::memcpy(p, field + first, static_cast<size_t>(digits));
+  return true;
+}
+
 }  // namespace
 
 Status KeyExpression::Parse(std::string_view text, KeyExpression* out) {
@@ -133,6 +163,9 @@ void BoundKey::Extract(const char* record, char* out) const {
     const char* field = record + p.offset;
     if (p.kind == Kind::kRaw) {
       std::memcpy(out, field, static_cast<size_t>(p.length));
+    } else if (p.kind == Kind::kStr && p.decimals == 0 &&
+               IntegerStr(field, p.length, p.width, out)) {
+      // done
     } else {
       double value;
       ParseNumber(std::string_view(field, static_cast<size_t>(p.length)), &value);

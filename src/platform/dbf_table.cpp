@@ -62,6 +62,13 @@ Status DbfTable::Open(const std::string& path, DbfOpenMode mode, const DbfContex
   }
   s = OpenLocked(mode);
   if (s.ok()) s = ReadHeader();
+  if (s.ok() && mode != DbfOpenMode::kReadOnly) {
+    // A save a crash interrupted is finished before anything is read.
+    s = UnderAppendLock([this] { return RollForwardAbandoned(); });
+    uint32_t usable = count_;
+    if (s.ok()) s = ReadCount(&usable);
+    count_ = usable;
+  }
   if (s.ok()) {
     record_.assign(layout_.record_length, ' ');
     blank_record_ = NewRecordBytes(layout_);
@@ -235,6 +242,8 @@ void DbfTable::ResetState() {
   index_path_.clear();
   position_ = 0;
   index_dirty_ = index_stale_ = false;
+  batch_.reset();
+  roll_forward_pending_ = false;
 }
 
 Status DbfTable::Prepare() {
@@ -246,9 +255,17 @@ Status DbfTable::FlushRecord() {
   if (dirty_end_ <= dirty_begin_) return Status::Ok();
   const size_t begin = dirty_begin_, end = dirty_end_;
   dirty_begin_ = dirty_end_ = 0;
-  Status s = PwriteFull(fd_, record_.data() + begin, end - begin,
-                        RecordOffset(recno_) + static_cast<int64_t>(begin), path_);
-  if (!s.ok()) return s;
+  if (batch_ != nullptr) {
+    if (recno_ >= kDbfProvisionalRecno) {
+      batch_->appended[recno_ - kDbfProvisionalRecno] = record_;
+    } else {
+      batch_->rewritten[recno_] = record_;
+    }
+  } else {
+    Status s = PwriteFull(fd_, record_.data() + begin, end - begin,
+                          RecordOffset(recno_) + static_cast<int64_t>(begin), path_);
+    if (!s.ok()) return s;
+  }
   modified_ = true;
   if (index_ != nullptr && recno_ <= index_->covered()) {
     char key[128];
@@ -278,17 +295,21 @@ Status DbfTable::Flush() {
 
 Status DbfTable::ReadRecords(uint32_t first, uint32_t last, const RecordVisitor& visit) {
   const size_t length = layout_.record_length;
-  const size_t per_block = std::max<size_t>(1, kBlockBytes / length);
-  std::string block(per_block * length, '\0');
+  if (first == 0 || first > last) return Status::Ok();
+  // One block for all the records when they fit, not a whole block for one.
+  const size_t per_block =
+      std::min<size_t>(std::max<size_t>(1, kBlockBytes / length), size_t{last} - first + 1);
+  std::unique_ptr<char[]> buffer(new char[per_block * length]);
+  char* const block = buffer.get();
   for (uint32_t r = first; r <= last && r != 0;) {
     const size_t wanted = std::min<size_t>(per_block, size_t{last} - r + 1);
     size_t got = 0;
-    Status s = PreadFull(fd_, block.data(), wanted * length, RecordOffset(r), &got, path_);
+    Status s = PreadFull(fd_, block, wanted * length, RecordOffset(r), &got, path_);
     if (!s.ok()) return s;
     const size_t complete = got / length;
     if (complete == 0) break;
     bool stop = false;
-    s = visit(r, block.data(), complete, &stop);
+    s = visit(r, block, complete, &stop);
     if (!s.ok() || stop) return s;
     r += static_cast<uint32_t>(complete);
     if (complete < wanted) break;
@@ -328,6 +349,7 @@ Status DbfTable::CheckWritable(std::string_view what) const {
 
 bool DbfTable::IsLocked() const {
   if (fd_ < 0 || eof_) return false;
+  if (batch_ != nullptr && recno_ >= kDbfProvisionalRecno) return true;
   if (mode_ == DbfOpenMode::kExclusive || table_locked_) return true;
   return std::find(locked_.begin(), locked_.end(), recno_) != locked_.end();
 }

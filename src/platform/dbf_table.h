@@ -43,12 +43,19 @@
 // whose header does not match its file.
 //
 // The index.  Each object keeps its table's index in memory (dbf_index.h)
-// and adds the rows appended since, by anyone, when the count grows.  Keys
-// this object changes move at once.  A key another workstation changes is
-// noticed when a seek or skip lands on that row (every row landed on is
-// compared with its index key); the index is then rebuilt and the operation
-// repeated.  The program never changes key fields after an append, so this
-// only matters for tables edited by other means.
+// and adds the rows appended since, by anyone, when the count grows.  When
+// the index file is read, every key it holds is compared with the table
+// (unless the file's stamp shows that nobody has written the table since
+// that was last done) and any difference has the index built again, so an
+// index of other rows or a key another program changed in place is never
+// used.  Keys this object changes move at once.  A key another workstation
+// changes while the table is open is noticed when a seek or skip lands on
+// that row (every row landed on is compared with its index key); the index
+// is then rebuilt and the operation repeated.  The program never changes
+// key fields after an append, so this only matters for tables edited by
+// other means.  The index file is written (on closing) only when this
+// object changed the index: rows it appended, keys it changed, a rebuild,
+// rows the file lacked when it was read.
 //
 // Deleted rows are hidden from GoTop, GoBottom, Skip, Seek and Scan unless
 // the DbfContext the table was opened with makes them visible.  GoTo goes
@@ -61,6 +68,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,16 +76,28 @@
 
 #include "platform/dbf_format.h"
 #include "platform/dbf_index.h"
+#include "platform/dbf_journal.h"
 #include "platform/dbf_key.h"
 #include "platform/dbf_value.h"
 #include "platform/status.h"
 
 namespace talvera {
 
+// Rows appended inside a batch have record numbers from here on until the
+// batch is committed.
+inline constexpr uint32_t kDbfProvisionalRecno = 0xF0000000u;
+
+// How long after a table's last change the stamp of its index may be
+// written (file times may be as coarse as whole seconds; see dbf_index.h).
+inline constexpr int64_t kDbfStampSettleNs = 5'000'000'000;
+
 // Settings of one workstation's run, shared by the tables it opens.
 struct DbfContext {
   // When true, rows marked deleted are seen like any other row.
   bool deleted_visible = false;
+  // How long a table must have been left unchanged before the index file
+  // is stamped as matching it (tests shorten it).
+  int64_t stamp_settle_ns = kDbfStampSettleNs;
 };
 
 enum class DbfOpenMode {
@@ -88,6 +108,7 @@ enum class DbfOpenMode {
 
 class DbfTable {
  public:
+
   DbfTable() = default;
   ~DbfTable();
   DbfTable(const DbfTable&) = delete;
@@ -254,6 +275,26 @@ class DbfTable {
   // Writes pending changes and the header date, and syncs the file to disk.
   Status Flush();
 
+  // ---- Saves of several rows, all or nothing against a crash
+  // Between BeginBatch and CommitBatch the rows this table writes and
+  // appends are kept in memory (and read back from there when landed on);
+  // a row appended meanwhile is current with a provisional RecNo() (from
+  // kDbfProvisionalRecno on), locked, and not found by seeks, and moving
+  // forward from it reaches the end of the table.  CommitBatch writes the
+  // new image of every row into a journal (dbf_journal.h), applies them
+  // (appends under the append lock, each record before the count that
+  // takes it in) and removes the journal.  A crash after the journal is
+  // whole leaves it for the next workstation that opens the table or
+  // appends to it, which rolls it forward: the save is then complete.
+  // With `sync` the journal and the table reach the disk at each step.
+  // UnlockAll and Close commit a batch first.  When the journal cannot be
+  // written, nothing is written and the batch stays to be committed again.
+  Status BeginBatch(bool sync);
+  Status CommitBatch();
+  // Drops the batch: nothing it held is written.
+  void AbandonBatch();
+  bool in_batch() const { return batch_ != nullptr; }
+
  private:
   // Gets blocks of consecutive records; sets `*stop` to end the reading.
   using RecordVisitor =
@@ -300,15 +341,30 @@ class DbfTable {
   Status NumericSeek(double number, bool soft, bool* found);
   Status ExtendTo(uint32_t count);
   Status BuildIndex();
+  Status BuildAndSaveIndex();
+  // True when `after` (the table's stamp once its keys were read, the same
+  // as `before`) may be written into the index file as the state its keys
+  // match.
+  bool StampIsSafe(const FileStamp& before, const FileStamp& after) const;
   Status LoadIndexFile(bool* loaded);
-  Status SpotCheckIndex(bool* matches);
+  // Compares the key of every record the index covers with the table.
+  Status VerifyIndexKeys(bool* matches);
   Status RecoverIfStale();
   Status RunIndexed(const std::function<Status()>& operation);
   void SyncPosition();
 
   // dbf_table_append.cpp
   Status TryAppend(const std::string& record);
+  Status AppendToBatch(const std::string& record);
   Status CheckBeforeAppending();
+  // dbf_table_batch.cpp
+  // Writes the rows of a journal into the file: rows the count covers in
+  // place, the rest appended in order.  REQUIRES: the append lock when it
+  // appends.
+  Status ApplyImages(const DbfJournalContent& content);
+  // Rolls forward the journals whose writers died.  REQUIRES: the append
+  // lock.
+  Status RollForwardAbandoned();
   Status AddRecord(int seconds, const DbfAssign* values, size_t count);
   Status TryRecordLock(uint32_t recno, bool* acquired);
   Status ComposeAppended(DbfTable& source, const std::function<bool(const DbfRecordView&)>& filter,
@@ -334,10 +390,19 @@ class DbfTable {
   bool table_locked_ = false;
   bool append_locked_ = false;  // the append lock is held right now
 
+  // The rows of a batch: new images of existing records, and new records.
+  struct Batch {
+    bool sync = false;
+    std::map<uint32_t, std::string> rewritten;
+    std::vector<std::string> appended;  // provisional kDbfProvisionalRecno + i
+  };
+  std::unique_ptr<Batch> batch_;
+  bool roll_forward_pending_ = false;  // a journal of ours was left to roll forward
+
   std::unique_ptr<DbfIndex> index_;
   std::string index_path_;
   size_t position_ = 0;       // of the current row in the index
-  bool index_dirty_ = false;  // the index differs from its file
+  bool index_dirty_ = false;  // this workstation changed the index since its file was written
   bool index_stale_ = false;  // a row's key disagreed with the index
 };
 

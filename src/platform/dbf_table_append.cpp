@@ -48,7 +48,19 @@ Status DbfTable::AddRecord(int seconds, const DbfAssign* values, size_t count) {
     s = EncodeValue(f, values[i].value, path_, record.data() + f.offset);
     if (!s.ok()) return s;
   }
+  if (batch_ != nullptr) return AppendToBatch(record);
   return RetryWhileLocked(seconds, [&] { return TryAppend(record); });
+}
+
+// An append inside a batch: the row waits in memory with a provisional
+// number until the batch is committed.
+Status DbfTable::AppendToBatch(const std::string& record) {
+  batch_->appended.push_back(record);
+  record_ = record;
+  recno_ = kDbfProvisionalRecno + static_cast<uint32_t>(batch_->appended.size() - 1);
+  eof_ = bof_ = false;
+  position_ = PositionCount();
+  return Status::Ok();
 }
 
 // One try of an append: under the append lock (unless the whole table is
@@ -107,8 +119,10 @@ Status DbfTable::TryAppend(const std::string& record) {
 // unfinished append left is counted; anything else is damage and nothing is
 // written.
 Status DbfTable::CheckBeforeAppending() {
+  Status s = RollForwardAbandoned();
+  if (!s.ok()) return s;
   DbfCountCheck check;
-  Status s = JudgeCount(&check);
+  s = JudgeCount(&check);
   if (s.ok() && check.complete_after) s = CountTheRecordAfter(&check);
   if (s.ok()) s = Refresh();
   return s;
@@ -196,6 +210,13 @@ Status DbfTable::LockTable(int seconds) {
 Status DbfTable::UnlockAll() {
   if (fd_ < 0) return Status::Ok();
   Status s = FlushRecord();
+  if (s.ok() && batch_ != nullptr) s = CommitBatch();
+  if (s.ok() && roll_forward_pending_) {
+    s = UnderAppendLock([this] { return RollForwardAbandoned(); });
+    if (s.ok()) s = Refresh();
+  }
+  // The locks go even when the batch could not be written: nobody waits
+  // for a key with locks held.  The batch stays to be committed again.
   if (mode_ != DbfOpenMode::kExclusive) {
     if (table_locked_) {
       Status u = UnlockRange(fd_, kDbfAppendLockOffset, 0, path_);

@@ -17,6 +17,24 @@ namespace talvera {
 Status DbfTable::Load(uint32_t recno, bool* present) {
   size_t got = 0;
   *present = false;
+  if (batch_ != nullptr) {
+    // A row of the batch reads as the batch has it.
+    const std::string* image = nullptr;
+    if (recno >= kDbfProvisionalRecno) {
+      const size_t i = recno - kDbfProvisionalRecno;
+      if (i < batch_->appended.size()) image = &batch_->appended[i];
+    } else if (const auto it = batch_->rewritten.find(recno); it != batch_->rewritten.end()) {
+      image = &it->second;
+    }
+    if (image != nullptr) {
+      record_ = *image;
+      *present = true;
+      recno_ = recno;
+      eof_ = false;
+      return Status::Ok();
+    }
+  }
+  if (recno >= kDbfProvisionalRecno) return Status::Ok();
   Status s = PreadFull(fd_, record_.data(), record_.size(), RecordOffset(recno), &got, path_);
   if (!s.ok() || got < record_.size()) return s;
   *present = true;
@@ -48,6 +66,10 @@ uint32_t DbfTable::RecnoAtPosition(size_t position) const {
 void DbfTable::SyncPosition() {
   if (eof_) {
     recno_ = count_ + 1;
+    position_ = PositionCount();
+    return;
+  }
+  if (recno_ >= kDbfProvisionalRecno) {  // a row of a batch: after every row
     position_ = PositionCount();
     return;
   }
@@ -99,7 +121,9 @@ Status DbfTable::GoTo(uint32_t recno) {
   if (!s.ok()) return s;
   bof_ = false;
   bool present = false;
-  if (recno >= 1 && recno <= count_) s = Load(recno, &present);
+  if ((recno >= 1 && recno <= count_) || (batch_ != nullptr && recno >= kDbfProvisionalRecno)) {
+    s = Load(recno, &present);
+  }
   if (!present) SetEof();
   SyncPosition();
   if (s.ok() && index_stale_) s = RecoverIfStale();
@@ -245,13 +269,7 @@ Status DbfTable::Refresh() {
   uint32_t usable = 0;
   Status s = ReadCount(&usable);
   if (!s.ok() || usable == count_) return s;
-  if (usable > count_) {
-    s = ExtendTo(usable);
-  } else {
-    count_ = usable;
-    if (index_ != nullptr) s = BuildIndex();
-    if (!eof_ && recno_ > count_) SetEof();
-  }
+  s = ExtendTo(usable);  // the count never goes down (ReadCount)
   SyncPosition();
   return s;
 }
@@ -266,26 +284,66 @@ Status DbfTable::ExtendTo(uint32_t count) {
     index_->AddRecords(records, n, length);
     return Status::Ok();
   });
-  index_dirty_ = true;
   count_ = index_->covered();
   return s;
 }
 
 Status DbfTable::BuildIndex() {
-  const size_t k = index_->key_length();
-  std::vector<char> keys(size_t{count_} * k);
-  size_t done = 0;
+  index_->Clear();
+  index_->Reserve(count_);
+  const size_t length = layout_.record_length;
   Status s = ReadRecords(1, count_, [&](uint32_t, const char* records, size_t n, bool*) {
-    for (size_t i = 0; i < n; ++i, ++done) {
-      index_->key().Extract(records + i * layout_.record_length, keys.data() + done * k);
+    index_->AddUnsorted(records, n, length);
+    return Status::Ok();
+  });
+  index_->Sort();
+  count_ = index_->covered();
+  index_dirty_ = true;
+  return s;
+}
+
+// Builds the index and writes its file, stamped when the table did not
+// change while it was read (and not too recently for its times to tell a
+// later write).
+Status DbfTable::BuildAndSaveIndex() {
+  FileStamp before, after;
+  Status s = StampOf(fd_, path_, &before);
+  if (s.ok()) s = BuildIndex();
+  if (!s.ok() || mode_ == DbfOpenMode::kReadOnly) return s;
+  s = StampOf(fd_, path_, &after);
+  if (!s.ok()) return s;
+  const bool stamp = StampIsSafe(before, after);
+  s = index_->Save(index_path_, layout_.StructureHash(), stamp ? &after : nullptr);
+  index_dirty_ = !s.ok();
+  return s;
+}
+
+bool DbfTable::StampIsSafe(const FileStamp& before, const FileStamp& after) const {
+  // File times may be coarse (whole seconds on some file systems): a write
+  // in the same tick as the last one could leave them as they were.
+  const int64_t settled =
+      WallClockNs() - (context_ != nullptr ? context_->stamp_settle_ns : kDbfStampSettleNs);
+  return before == after && count_ == index_->covered() && after.changed_ns < settled &&
+         after.modified_ns < settled;
+}
+
+Status DbfTable::VerifyIndexKeys(bool* matches) {
+  *matches = true;
+  const size_t k = index_->key_length();
+  const size_t length = layout_.record_length;
+  char key[128];
+  return ReadRecords(1, index_->covered(), [&](uint32_t first, const char* records, size_t n,
+                                                bool* stop) {
+    for (size_t i = 0; i < n; ++i) {
+      index_->key().Extract(records + i * length, key);
+      if (std::memcmp(key, index_->KeyOf(first + static_cast<uint32_t>(i)).data(), k) != 0) {
+        *matches = false;
+        *stop = true;
+        break;
+      }
     }
     return Status::Ok();
   });
-  index_->Clear();
-  index_->AddKeys(keys.data(), done);
-  count_ = static_cast<uint32_t>(done);
-  index_dirty_ = true;
-  return s;
 }
 
 Status DbfTable::UseIndex(const std::string& ndx_path, const KeyExpression& key, bool rebuild) {
@@ -298,49 +356,43 @@ Status DbfTable::UseIndex(const std::string& ndx_path, const KeyExpression& key,
   index_path_ = ndx_path;
   bool loaded = false;
   if (!rebuild) s = LoadIndexFile(&loaded);
-  if (s.ok() && loaded && index_->covered() < count_) s = ExtendTo(count_);
-  Status saved;
-  if (s.ok() && !loaded) {
-    s = BuildIndex();
-    if (s.ok() && mode_ != DbfOpenMode::kReadOnly) {
-      saved = index_->Save(index_path_, layout_.StructureHash());
-      index_dirty_ = !saved.ok();
-    }
+  if (s.ok() && loaded && index_->covered() < count_) {
+    // Rows appended since the file was written: its next writing adds them.
+    s = ExtendTo(count_);
+    index_dirty_ = true;
   }
+  if (s.ok() && !loaded) s = BuildAndSaveIndex();
   if (s.ok()) s = GoTop();
-  return s.ok() ? saved : s;
+  return s;
 }
 
+// Reads the index file and compares every key it holds with the table,
+// unless its stamp shows that nobody wrote the table since that was done;
+// an index that does not check out is left empty (and *loaded false).
 Status DbfTable::LoadIndexFile(bool* loaded) {
   *loaded = false;
-  if (!index_->Load(index_path_, layout_.StructureHash(), count_).ok()) return Status::Ok();
-  bool matches = false;
-  Status s = SpotCheckIndex(&matches);
-  if (!s.ok() || !matches) {
-    index_->Clear();
-    return s;
+  FileStamp before;
+  Status s = StampOf(fd_, path_, &before);
+  if (!s.ok()) return s;
+  bool vouched = false;
+  if (!index_->Load(index_path_, layout_.StructureHash(), count_, before, &vouched).ok()) {
+    return Status::Ok();
+  }
+  if (!vouched) {
+    bool matches = false;
+    s = VerifyIndexKeys(&matches);
+    if (!s.ok() || !matches) {
+      index_->Clear();
+      return s;
+    }
+    FileStamp after;
+    if (mode_ != DbfOpenMode::kReadOnly && StampOf(fd_, path_, &after).ok() &&
+        StampIsSafe(before, after)) {
+      (void)index_->WriteStamp(index_path_, after);  // a help for the next start, no more
+    }
   }
   *loaded = true;
   index_dirty_ = false;
-  return Status::Ok();
-}
-
-// Compares the keys of the first, middle and last indexed records with the
-// table: an index left from another table of the same structure fails here.
-Status DbfTable::SpotCheckIndex(bool* matches) {
-  *matches = true;
-  const uint32_t n = index_->covered();
-  if (n == 0) return Status::Ok();
-  std::string bytes(layout_.record_length, ' ');
-  char key[128];
-  for (uint32_t r : {uint32_t{1}, (n + 1) / 2, n}) {
-    size_t got = 0;
-    Status s = PreadFull(fd_, bytes.data(), bytes.size(), RecordOffset(r), &got, path_);
-    if (!s.ok()) return s;
-    if (got < bytes.size()) return (*matches = false, Status::Ok());
-    index_->key().Extract(bytes.data(), key);
-    if (std::memcmp(key, index_->KeyOf(r).data(), index_->key_length()) != 0) *matches = false;
-  }
   return Status::Ok();
 }
 
@@ -349,11 +401,7 @@ Status DbfTable::Reindex() {
   if (!s.ok()) return s;
   if (index_ == nullptr) return Status::InvalidArgument(path_, "no index in use");
   s = Refresh();
-  if (s.ok()) s = BuildIndex();
-  if (s.ok() && mode_ != DbfOpenMode::kReadOnly) {
-    s = index_->Save(index_path_, layout_.StructureHash());
-    index_dirty_ = !s.ok();
-  }
+  if (s.ok()) s = BuildAndSaveIndex();
   Status top = GoTop();
   return s.ok() ? top : s;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <ctime>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -167,19 +168,46 @@ Status ReadFileToString(const std::string& path, std::string* contents, size_t m
   return s;
 }
 
-Status WriteFileAtomically(const std::string& path, std::string_view contents) {
+Status WriteFileAtomically(const std::string& path, std::string_view contents, bool sync) {
+  return WriteFileAtomically(path, std::vector<std::string_view>{contents}, sync);
+}
+
+Status WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+                           bool sync) {
   const std::string temp = TemporaryNameFor(path);
   FdCloser out(OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
   if (out.get() < 0) return PosixError(path, errno);
-  Status s = PwriteFull(out.get(), contents.data(), contents.size(), 0, path);
-  if (s.ok() && ::fsync(out.get()) != 0) s = PosixError(path, errno);
+  Status s;
+  off_t offset = 0;
+  for (std::string_view piece : pieces) {
+    if (s.ok()) s = PwriteFull(out.get(), piece.data(), piece.size(), offset, path);
+    offset += static_cast<off_t>(piece.size());
+  }
+  if (s.ok() && sync && ::fsync(out.get()) != 0) s = PosixError(path, errno);
   if (s.ok()) s = out.Close(path);
   if (s.ok() && ::rename(temp.c_str(), path.c_str()) != 0) s = PosixError(path, errno);
   if (!s.ok()) {
     ::unlink(temp.c_str());
     return s;
   }
-  return SyncParentDirectory(path);
+  return sync ? SyncParentDirectory(path) : Status::Ok();
+}
+
+Status StampOf(int fd, std::string_view context, FileStamp* stamp) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return PosixError(context, errno);
+  stamp->device = static_cast<uint64_t>(st.st_dev);
+  stamp->inode = static_cast<uint64_t>(st.st_ino);
+  stamp->size = static_cast<uint64_t>(st.st_size);
+  stamp->modified_ns = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  stamp->changed_ns = int64_t{st.st_ctim.tv_sec} * 1'000'000'000 + st.st_ctim.tv_nsec;
+  return Status::Ok();
+}
+
+int64_t WallClockNs() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
 std::string TemporaryNameFor(const std::string& path) {

@@ -9,8 +9,10 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/status.h"
 
@@ -53,8 +55,32 @@ Status ReadFileToString(const std::string& path, std::string* contents,
 
 // Writes `contents` as the new whole content of `path` crash-safely:
 // temporary file in the same folder, fsync, rename, fsync of the folder.
-// The temporary file is removed on failure.
-Status WriteFileAtomically(const std::string& path, std::string_view contents);
+// The temporary file is removed on failure.  Without `sync` nothing is
+// synced: readers still see the old or the new file whole, but after a
+// power failure the file may be lost (for files the program can make
+// again).
+Status WriteFileAtomically(const std::string& path, std::string_view contents, bool sync = true);
+// The same with the content given in pieces, written one after another.
+Status WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+                           bool sync = true);
+
+// What tells one state of a file's content from another: its identity,
+// size, and modification and change times.  Any write changes the change
+// time, which no program can set back.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of an open file.
+Status StampOf(int fd, std::string_view context, FileStamp* stamp);
+
+// Nanoseconds since 1970 now, on the clock file times are given in.
+int64_t WallClockNs();
 
 // A temporary name in the folder of `path`, unique to this process and call.
 std::string TemporaryNameFor(const std::string& path);

@@ -193,7 +193,7 @@ TEST(ForeignTablesTest, TheProgramReadsAndWritesTablesOfAnotherTool) {
   // The foreign index was replaced by one of our own.
   std::string ndx;
   ASSERT_TRUE(ReadFileToString(inst.File("SOCCARAC.NDX"), &ndx).ok());
-  EXPECT_EQ(ndx.substr(0, 8), "TLVNDX01");
+  EXPECT_EQ(ndx.substr(0, 6), "TLVNDX");
 }
 
 }  // namespace

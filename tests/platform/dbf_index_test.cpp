@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/dbf_table.h"
+#include "platform/dbf_value.h"
 #include "support/temp_dir.h"
 
 namespace talvera {
@@ -292,6 +298,69 @@ TEST_F(DbfIndexTest, AnIndexOfAnotherTableOfTheSameStructureShouldBeRebuilt) {
   EXPECT_EQ(Section(&table_, "110PE"), (std::vector<std::string>{"y"}));
 }
 
+TEST_F(DbfIndexTest, EveryKeyOfALoadedIndexShouldBeComparedWithTheTable) {
+  for (int c = 1; c <= 50; ++c) Add(&table_, c, "B ", "x");
+  ASSERT_TRUE(table_.Close().ok());
+  const std::string good_index = ReadBytes(ndx_);
+  // Another program changes company 10's row into company 60's in place;
+  // the first, middle and last rows are untouched and the index file, with
+  // its valid checksum, still says row 10 belongs to company 10.
+  const DbfLayout layout = LayoutFor({{"EMPRESA", 'N', 3, 0}, {"APARTADO", 'C', 2, 0}, {"TEXTO", 'C', 20, 0}});
+  PokeBytes(dbf_, static_cast<long>(layout.header_length + 9 * layout.record_length + 1), " 60");
+  ASSERT_TRUE(Open(&table_).ok());
+  EXPECT_EQ(Section(&table_, " 60B "), (std::vector<std::string>{"x"}))
+      << "a save would have appended an orphan row beside it";
+  EXPECT_EQ(Section(&table_, " 10B "), std::vector<std::string>{});
+  ASSERT_TRUE(table_.Close().ok());
+  EXPECT_NE(ReadBytes(ndx_), good_index) << "the rebuilt index was written";
+}
+
+TEST_F(DbfIndexTest, AStampedIndexShouldBeTrustedOnlyWhileNobodyWroteTheTable) {
+  context_.stamp_settle_ns = 0;
+  for (int c = 1; c <= 30; ++c) Add(&table_, c, "B ", "x");
+  ASSERT_TRUE(table_.Close().ok());
+  const std::string unstamped = ReadBytes(ndx_);
+  ::usleep(20 * 1000);  // past the tick of the table's last change
+  ASSERT_TRUE(Open(&table_).ok());  // compares every key, then stamps the file
+  ASSERT_TRUE(table_.Close().ok());
+  const std::string stamped = ReadBytes(ndx_);
+  ASSERT_EQ(stamped.size(), unstamped.size());
+  EXPECT_NE(stamped.substr(24, 48), unstamped.substr(24, 48));
+  EXPECT_EQ(stamped.substr(72), unstamped.substr(72)) << "only the stamp was written";
+  // A key changed in place by another program changes the table's times:
+  // the stamp no longer holds and the keys are compared again.
+  ::usleep(20 * 1000);
+  const DbfLayout layout = LayoutFor({{"EMPRESA", 'N', 3, 0}, {"APARTADO", 'C', 2, 0}, {"TEXTO", 'C', 20, 0}});
+  PokeBytes(dbf_, static_cast<long>(layout.header_length + 11 * layout.record_length + 1), " 77");
+  ASSERT_TRUE(Open(&table_).ok());
+  EXPECT_EQ(Section(&table_, " 77B "), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(Section(&table_, " 12B "), std::vector<std::string>{});
+}
+
+TEST_F(DbfIndexTest, AWorkstationThatOnlyReadShouldNotWriteTheIndexFile) {
+  for (int c = 1; c <= 20; ++c) Add(&table_, c, "B ", "x");
+  ASSERT_TRUE(table_.Close().ok());
+  ASSERT_TRUE(Open(&table_).ok());
+  DbfTable other;
+  ASSERT_TRUE(Open(&other).ok());
+  Add(&other, 21, "PE", "y");  // taken in by this workstation below
+  ASSERT_TRUE(other.Close().ok());
+  struct stat written;
+  ASSERT_EQ(::stat(ndx_.c_str(), &written), 0);
+  EXPECT_EQ(Section(&table_, " 21PE"), (std::vector<std::string>{"y"}));
+  EXPECT_EQ(Section(&table_, "  5B "), (std::vector<std::string>{"x"}));
+  ASSERT_TRUE(table_.Close().ok());
+  struct stat after;
+  ASSERT_EQ(::stat(ndx_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, written.st_ino) << "the index file was written again";
+  // One that appended writes it.
+  ASSERT_TRUE(Open(&table_).ok());
+  Add(&table_, 22, "PE", "z");
+  ASSERT_TRUE(table_.Close().ok());
+  ASSERT_EQ(::stat(ndx_.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, written.st_ino);
+}
+
 TEST_F(DbfIndexTest, RowsAppendedWhileClosedShouldJoinTheSavedIndex) {
   for (int c = 1; c <= 10; ++c) Add(&table_, c, "B ", "x");
   ASSERT_TRUE(table_.Close().ok());
@@ -363,6 +432,81 @@ TEST(DbfIndex, InsertingAndMergingShouldKeepKeyThenRecordOrder) {
     EXPECT_TRUE(a < b || (a == b && index.RecnoAt(i - 1) < index.RecnoAt(i))) << i;
   }
   for (uint32_t r = 1; r <= 500; ++r) EXPECT_EQ(index.RecnoAt(index.PositionOf(r)), r);
+}
+
+TEST(DbfIndex, ManyInsertionsAndKeyChangesShouldKeepTheOrderAcrossBlocks) {
+  const DbfLayout layout = LayoutFor({{"K", 'C', 3, 0}});
+  BoundKey key;
+  ASSERT_TRUE(BoundKey::Bind(Key("K"), layout, "T", &key).ok());
+  DbfIndex index(key);
+  std::mt19937 rng(10);
+  auto random_key = [&] {
+    std::string k(3, ' ');
+    for (char& c : k) c = static_cast<char>('A' + rng() % 6);  // many equal keys
+    return k;
+  };
+  std::vector<std::string> keys;  // the reference, by record number - 1
+  std::string first;
+  for (int i = 0; i < 3000; ++i) keys.push_back(random_key()), first += keys.back();
+  index.AddKeys(first.data(), keys.size());
+  for (int i = 0; i < 7000; ++i) {  // one by one: several blocks split
+    keys.push_back(random_key());
+    index.AddKeys(keys.back().data(), 1);
+    if (i % 3 == 0) {
+      const uint32_t r = static_cast<uint32_t>(rng() % keys.size()) + 1;
+      keys[r - 1] = random_key();
+      index.UpdateKey(r, keys[r - 1].data());
+    }
+  }
+  std::vector<uint32_t> expected(keys.size());
+  for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<uint32_t>(i + 1);
+  std::stable_sort(expected.begin(), expected.end(),
+                   [&](uint32_t a, uint32_t b) { return keys[a - 1] < keys[b - 1]; });
+  ASSERT_EQ(index.size(), keys.size());
+  EXPECT_TRUE(index.OrderIsValid());
+  for (size_t p = 0; p < expected.size(); ++p) {
+    ASSERT_EQ(index.RecnoAt(p), expected[p]) << p;
+    ASSERT_EQ(index.PositionOf(expected[p]), p);
+  }
+  for (const char* prefix : {"A", "CB", "FFF", "G", ""}) {
+    const auto at = std::lower_bound(expected.begin(), expected.end(), std::string(prefix),
+                                     [&](uint32_t r, const std::string& p) {
+                                       return keys[r - 1].compare(0, p.size(), p) < 0;
+                                     });
+    EXPECT_EQ(index.LowerBound(prefix), static_cast<size_t>(at - expected.begin())) << prefix;
+  }
+}
+
+TEST(DbfIndex, TheKeyOfAWholeNumberShouldBeWhatTheGeneralFormattingGives) {
+  const DbfLayout layout = LayoutFor({{"EMPRESA", 'N', 3, 0}, {"IMPORTE", 'N', 20, 0}});
+  BoundKey small, wide;
+  ASSERT_TRUE(BoundKey::Bind(Key("STR(EMPRESA,3)"), layout, "T", &small).ok());
+  ASSERT_TRUE(BoundKey::Bind(Key("STR(IMPORTE,20)"), layout, "T", &wide).ok());
+  auto general = [](std::string_view text, int width) {
+    double value = 0;
+    ParseNumber(text, &value);
+    std::string out(static_cast<size_t>(width), ' ');
+    if (!FormatNumber(value, width, 0, out.data())) out.assign(static_cast<size_t>(width), '*');
+    return out;
+  };
+  for (const std::string& text : {std::string("  7"), std::string("007"), std::string(" 7 "),
+                                 std::string("7  "), std::string("998"), std::string("-12"),
+                                 std::string("-99"), std::string("  0"), std::string("000"),
+                                 std::string(" -0"), std::string("   "), std::string("+7 "),
+                                 std::string("7.0"), std::string("1e2"), std::string("- 7"),
+                                 std::string("7-7"), std::string("\0\0\x37", 3)}) {
+    std::string record = " " + text + std::string(20, ' ');
+    char out[3];
+    small.Extract(record.data(), out);
+    EXPECT_EQ(std::string(out, 3), general(text, 3)) << "[" << text << "]";
+  }
+  for (const std::string& text : {std::string("   123456789012345"), std::string("  1234567890123456"),
+                                 std::string("-00000000000000042"), std::string("                 7")}) {
+    std::string record = "    " + std::string(20 - text.size(), ' ') + text;
+    char out[20];
+    wide.Extract(record.data(), out);
+    EXPECT_EQ(std::string(out, 20), general(record.substr(4), 20)) << "[" << text << "]";
+  }
 }
 
 TEST(DbfIndex, KeysLongerThanEightBytesShouldSortOnEveryByte) {
