@@ -120,8 +120,15 @@ class FieldEditor {
   }
 
   // Stores the buffer and validates; the cursor stays unless both succeed.
+  // A buffer the variable cannot take (an impossible or incomplete date)
+  // is refused like a value its rule refuses: the warning, and the cursor
+  // back at the start of the field to type it again.
   std::optional<Leave> TryLeave(Leave leave) {
-    if (!field_.BufferValid()) return std::nullopt;
+    if (!field_.BufferValid()) {
+      SoundWarning(ctx_);
+      field_.Edit(kHome);
+      return std::nullopt;
+    }
     if (field_.Assign()) Modified();
     const bool valid = Holds(ctx_, field_.valid());
     if (form_.end_requested) return Leave::kEnded;

@@ -19,8 +19,9 @@
 //   A field left without typing keeps its value exactly; a typed value is
 //   rounded to the template's decimals and shown through the mask.
 // - Date fields are typed as "dd-mm-yy"; the "-" positions are skipped.  A
-//   buffer that is not a real date cannot be assigned (the form keeps the
-//   cursor in the field); a wholly blank buffer is the blank date.
+//   buffer that is not a real date cannot be assigned (leaving the field
+//   sounds the warning and puts the cursor back at its start); a wholly
+//   blank buffer is the blank date.
 #ifndef TALVERA_SHELL_GET_FIELD_H_
 #define TALVERA_SHELL_GET_FIELD_H_
 

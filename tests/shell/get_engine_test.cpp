@@ -194,32 +194,36 @@ TEST(TypingTest, DatesAreTypedPositionally) {
   }
 }
 
-TEST(TypingTest, AnImpossibleDateKeepsTheCursorSilently) {
-  Driver d;
-  Date value = Date::FromYmd(2016, 1, 1);
-  auto read = [&](RunContext& ctx) {
-    F_GET(ctx, 6, 69, value);
-    READ(ctx);
-  };
-  EXPECT_EQ(d.Run("310216", read), Outcome::kKeysRanOut) << "typed full, not left";
-  EXPECT_EQ(d.Text(6, 69, 8), "31-02-16");
-  EXPECT_EQ(d.Cursor().row, 6);
-  EXPECT_EQ(d.Bells(), 0);
-  EXPECT_EQ(value, Date::FromYmd(2016, 1, 1));
+TEST(TypingTest, AnImpossibleDateSoundsTheWarningAndPutsTheCursorBackToTheStart) {
+  for (const char* leave : {"", "{Enter}", "{PgDn}", "{Up}"}) {
+    SCOPED_TRACE(leave);
+    Driver d;  // confirm off: typing the last digit tries to leave
+    Date value = Date::FromYmd(2016, 1, 1);
+    auto read = [&](RunContext& ctx) {
+      F_GET(ctx, 6, 60, value);
+      F_GET(ctx, 6, 69, value);
+      READ(ctx);
+    };
+    ASSERT_EQ(d.Run(std::string("{Enter}310216") + leave, read), Outcome::kKeysRanOut);
+    EXPECT_EQ(d.Text(6, 69, 8), "31-02-16");
+    EXPECT_EQ(d.Cursor(), (Pos{6, 69})) << "back at the start, not swallowing keys at the end";
+    EXPECT_EQ(d.Bells(), std::string(leave).empty() ? 1 : 2);
+    EXPECT_EQ(value, Date::FromYmd(2016, 1, 1));
+  }
 }
 
-TEST(TypingTest, AnImpossibleDateCanBeCorrected) {
+TEST(TypingTest, AnImpossibleDateCanBeTypedAgainAtOnce) {
   Driver d;
   SetConfirm(d.ctx(), true);
   Date value = Date::FromYmd(2016, 1, 1);
-  EXPECT_EQ(d.Run("310216{Enter}{PgDn}{Home}28{Enter}",
+  EXPECT_EQ(d.Run("310216{Enter}28{Enter}",
                   [&](RunContext& ctx) {
                     F_GET(ctx, 6, 69, value);
                     READ(ctx);
                   }),
             Outcome::kReturned);
   EXPECT_EQ(value, Date::FromYmd(2016, 2, 28));
-  EXPECT_EQ(d.Bells(), 0);
+  EXPECT_EQ(d.Bells(), 1);
 }
 
 TEST(TypingTest, ConfirmModeDecidesWhetherAFullFieldIsLeft) {
