@@ -63,7 +63,15 @@ Status WriteTextsTable(const std::string& dir, const std::vector<TextRecord>& re
 }
 
 Status BuildInstallation(const std::string& drive_dir, const std::string& texts_source) {
-  const std::string install = drive_dir + "/" + kInstallDirName;
+  return BuildInstallationAt(drive_dir + "/" + kInstallDirName, texts_source);
+}
+
+Status BuildInstallationAt(const std::string& install_dir, const std::string& texts_source) {
+  std::string install = install_dir;
+  while (install.size() > 1 && install.back() == '/') install.pop_back();
+  const size_t slash = install.find_last_of('/');
+  const std::string drive_dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : install.substr(0, slash));
   std::vector<TextRecord> records;
   Status s = ReadTextsSource(texts_source, &records);
   for (const std::string& folder : {install + "/MEMORIAS", install + "/CERTIFIC",

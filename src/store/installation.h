@@ -38,6 +38,10 @@ Status WriteTextsTable(const std::string& dir, const std::vector<TextRecord>& re
 // with the texts read from `texts_source` (data/soctexto.txt).
 Status BuildInstallation(const std::string& drive_dir, const std::string& texts_source);
 
+// The same in the installation directory `install_dir` of any name: its
+// parent is the drive that gets AEAT/200 and D2_2016.
+Status BuildInstallationAt(const std::string& install_dir, const std::string& texts_source);
+
 }  // namespace talvera
 
 #endif  // TALVERA_STORE_INSTALLATION_H_

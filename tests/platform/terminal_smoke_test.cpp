@@ -150,6 +150,28 @@ TEST_F(TerminalSmokeTest, ShouldShowTheTitleAndTheMenuAndGiveTheShellBackOnExit)
   EXPECT_TRUE(tmux.WaitFor("rc=0")) << "the program ended normally";
 }
 
+TEST_F(TerminalSmokeTest, RunShShouldPrepareANewDirectoryAsAnInstallation) {
+  // run.sh builds first (nothing to do after the test build) and then
+  // prepares the new directory, named as the user likes, beside its drive
+  // folders.
+  const std::string dir = inst_.drive_dir() + "/CLIENTES";
+  TmuxSession tmux;
+  StartShell(tmux);
+  Command(tmux, std::string(TALVERA_SOURCE_DIR) + "/run.sh " + dir);
+  std::string pane;
+  ASSERT_TRUE(tmux.WaitFor(kPressAnyKey, std::chrono::seconds(300), &pane)) << pane;
+  ASSERT_TRUE(tmux.SendText("x"));
+  ASSERT_TRUE(tmux.WaitFor("OPCION", TmuxSession::kDefaultWait, &pane)) << pane;
+  ExitProgram(tmux);
+  ASSERT_TRUE(tmux.WaitFor(kFarewell, TmuxSession::kDefaultWait, &pane)) << pane;
+  for (const char* file : {"SOCTEXTO.DBF", "SOCTEXTO.NDX", "SOCEMPRE.DBF", "SOCDATOS.DBF",
+                           "SOCMEMOR.MEM", "MEMORIAS", "CERTIFIC"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir + "/" + file)) << file;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(inst_.drive_dir() + "/AEAT/200"));
+  EXPECT_TRUE(std::filesystem::is_directory(inst_.drive_dir() + "/D2_2016"));
+}
+
 TEST_F(TerminalSmokeTest, ShouldEndFromTheErrorWindowGivingTheShellBack) {
   ASSERT_TRUE(std::filesystem::remove(inst_.File("SOCEMPRE.RES")));
   TmuxSession tmux;
