@@ -95,7 +95,9 @@ bool IndexMatches(const Installation& inst, const TableDefinition& def) {
   BoundKey key;
   if (!BoundKey::Bind(def.key, t.layout(), def.file, &key).ok()) return false;
   DbfIndex index(key);
-  const Status s = index.Load(inst.File(def.index_file), t.layout().StructureHash(), t.RecCount());
+  bool vouched = false;
+  const Status s = index.Load(inst.File(def.index_file), t.layout().StructureHash(), t.RecCount(),
+                              FileStamp{}, &vouched);
   return s.ok() && index.covered() == t.RecCount();
 }
 
