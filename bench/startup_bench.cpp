@@ -187,7 +187,7 @@ int RunStartUpChild(const std::string& dir) {
   } catch (...) {
     return 2;
   }
-  return CloseTables(ctx).ok() ? 0 : 1;
+  return CloseTables(ctx.db).ok() ? 0 : 1;
 }
 
 }  // namespace talvera::bench
