@@ -106,12 +106,12 @@ void SaveAccountsTexts(RunContext& ctx,
                        const std::vector<std::pair<std::string_view, std::vector<std::string>>>&
                            sections) {
   const Db db(ctx);
+  MarkDeclarationChanged(db, kMemoria);
   for (const auto& [code, lines] : sections) {
     SeekSection(db, Area::kCarac, code);
     for (const std::string& line : lines) WriteSectionText(db, code, line);
     ReleaseLocks(db, Area::kCarac);
   }
-  MarkDeclarationChanged(db, kMemoria);
   FlushIfWanted(db);
 }
 

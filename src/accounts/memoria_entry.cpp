@@ -220,9 +220,9 @@ bool F_CUEMEMOR(RunContext& ctx, std::string_view code) {
   }
   return RunEntryPages(ctx, pages, [&](RunContext& c) {
     const Db db(c);
+    MarkDeclarationChanged(db, kMemoria);
     WriteNumericSection(db, t.code, {{Values(std::as_const(AMEMO1))},
                                      {Values(std::as_const(AMEMO2))}});
-    MarkDeclarationChanged(db, kMemoria);
     FlushIfWanted(db);
   });
 }

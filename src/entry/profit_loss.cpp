@@ -100,6 +100,7 @@ void AddDistributionFigures(NumericScreen& s, int column) {
 
 void SaveAccount(RunContext& ctx) {
   const Declaration& d = ctx.decl;
+  MarkDeclarationChanged(Db(ctx));
   WriteNumericSection(
       Db(ctx), "B ",
       {{}, {Value(d.A_PASI1, bal::kResultOfYear)}, {}, {Value(d.A_PASI2, bal::kResultOfYear)}});

@@ -25,6 +25,39 @@ constexpr std::string_view kChoicesNoGiveUp = "[R] Reintentar / [S] Salir del pr
 
 enum class Choice { kRetry, kGiveUp, kExit };
 
+// What is wrong with a file the tables refuse, said in Spanish on the line
+// under the problem; empty when the status says nothing more.
+std::string WhatIsWrong(const Status& status) {
+  struct Line {
+    std::string_view found;  // in the detail of the status
+    std::string_view line;
+  };
+  static constexpr Line kLines[] = {
+      // "El número de registros de la cabecera no cuadra con el fichero"
+      {"record count", "El n\xA3mero de registros de la cabecera no cuadra"},
+      {"records the header counts", "El n\xA3mero de registros de la cabecera no cuadra"},
+      // "La longitud de registro no cuadra con sus campos"
+      {"record length", "La longitud de registro no cuadra con sus campos"},
+      {"header length", "La longitud de cabecera no cuadra con sus campos"},
+      // "La descripción de los campos está dañada"
+      {"field descriptor", "La descripci\xA2n de los campos est\xA0 da\xA4"
+                           "ada"},
+      {"field terminator", "La descripci\xA2n de los campos est\xA0 da\xA4"
+                           "ada"},
+      {"not a dBASE III table", "No es una tabla dBASE III"},
+      {"lost its header", "El fichero ha perdido su cabecera"},
+      // "Hay un diario de grabación que no es válido"
+      {"journal", "Hay un diario de grabaci\xA2n que no es v\xA0lido"},
+      {"not a regular file", "No es un fichero normal"},
+      {"too large", "El fichero es demasiado grande"},
+  };
+  const std::string said = status.ToString();
+  for (const Line& l : kLines) {
+    if (said.find(l.found) != std::string::npos) return std::string(l.line);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string FailurePhrase(const Status& status) {
@@ -59,6 +92,8 @@ void DrawWindow(RunContext& ctx, const Status& status, std::string_view choices)
   const size_t width = static_cast<size_t>(kTextWidth) - kFileLabel.size();
   ctx.con.Say(kTop + 4, kTextCol, std::string(kFileLabel) + FileText(status, width));
   ctx.con.Say(kTop + 5, kTextCol, std::string(kErrorLabel) + FailurePhrase(status));
+  const std::string wrong = WhatIsWrong(status);
+  if (!wrong.empty()) ctx.con.Say(kTop + 6, kTextCol + static_cast<int>(kErrorLabel.size()), wrong);
   ctx.con.Say(kBottom - 1, kTextCol, choices);
   ctx.con.SetCursor(kBottom - 1, kTextCol + static_cast<int>(choices.size()) + 1);
 }

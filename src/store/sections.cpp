@@ -1,6 +1,7 @@
 #include "store/sections.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -14,12 +15,39 @@ namespace {
 
 std::string Code2(std::string_view code) { return PadRight(code, 2); }
 
+// The rows a save writes into a table wait in memory from its first write
+// until its locks are released (ReleaseLocks), which writes them all
+// through the table's journal: a process that dies in the middle leaves
+// the section entirely old or, once the journal is whole, entirely new.
+void OpenBatch(const StoreAccess& at, Area area) {
+  DbfTable& t = at.tables.table(area);
+  if (!t.in_batch()) RunStep(at.on_error, [&] { return t.BeginBatch(at.flush_saves); });
+}
+
+// Drops the batch of a save ended by an exception (a policy that gave up,
+// the program ending from the error window): nothing of it is written.
+class AbandonOnException {
+ public:
+  AbandonOnException(const StoreAccess& at, Area area)
+      : table_(at.tables.table(area)), exceptions_(std::uncaught_exceptions()) {}
+  ~AbandonOnException() {
+    if (std::uncaught_exceptions() > exceptions_) table_.AbandonBatch();
+  }
+  AbandonOnException(const AbandonOnException&) = delete;
+  AbandonOnException& operator=(const AbandonOnException&) = delete;
+
+ private:
+  DbfTable& table_;
+  int exceptions_;
+};
+
 // Appends a row carrying the section's key (and `text` in TEXTO when given):
 // the new row is current and locked.
 void AppendSectionRow(const StoreAccess& at, Area area, std::string_view code,
                       const std::string* text = nullptr) {
   DbfTable& t = at.tables.table(area);
   const std::string c = Code2(code);
+  OpenBatch(at, area);
   RunStep(at.on_error, [&] {
     if (text != nullptr) {
       return t.AddRec(0, {{"EMPRESA", at.company}, {"APARTADO", c}, {"TEXTO", *text}});
@@ -33,6 +61,7 @@ void AppendSectionRow(const StoreAccess& at, Area area, std::string_view code,
 void ReachRow(const StoreAccess& at, Area area, std::string_view code) {
   DbfTable& t = at.tables.table(area);
   if (InSection(at, area, code)) {
+    OpenBatch(at, area);
     RunStep(at.on_error, [&] { return t.RecLock(0); });
   } else {
     AppendSectionRow(at, area, code);
@@ -114,6 +143,7 @@ bool ReadNumericRow(const StoreAccess& at, std::string_view code, Amounts<70>* v
 void WriteNumericSection(const StoreAccess& at, std::string_view code,
                          const std::vector<ConstNumericRow>& rows) {
   DeletedRowsScope hidden(at.tables, false);
+  AbandonOnException all_or_nothing(at, Area::kDatos);
   SeekSection(at, Area::kDatos, code);
   for (size_t k = 0; k < rows.size(); ++k) {
     // A missing section leaves the table at its end, where the first row is
@@ -128,8 +158,10 @@ void WriteNumericSection(const StoreAccess& at, std::string_view code,
 
 void SaveNumericSection(const StoreAccess& at, std::string_view code,
                         const std::vector<ConstNumericRow>& rows) {
-  WriteNumericSection(at, code, rows);
+  // The state first: a crash never leaves a finished declaration over
+  // changed rows.
   MarkDeclarationChanged(at);
+  WriteNumericSection(at, code, rows);
   FlushIfWanted(at);
 }
 
@@ -155,6 +187,7 @@ void WriteSectionText(const StoreAccess& at, std::string_view code, std::string_
   DbfTable& t = at.tables.CARAC;
   const std::string value = PadRight(text, kCaracTextWidth);
   if (InSection(at, Area::kCarac, code)) {
+    OpenBatch(at, Area::kCarac);
     RunStep(at.on_error, [&] { return t.RecLock(0); });
     if (t.Deleted()) RunStep(at.on_error, [&] { return t.Recall(); });
     RunStep(at.on_error, [&] { return t.SetField("TEXTO", value); });
@@ -168,6 +201,7 @@ void DeleteRestOfSection(const StoreAccess& at, std::string_view code) {
   DbfTable& t = at.tables.CARAC;
   while (InSection(at, Area::kCarac, code)) {
     if (!t.Deleted()) {
+      OpenBatch(at, Area::kCarac);
       RunStep(at.on_error, [&] { return t.RecLock(0); });
       RunStep(at.on_error, [&] { return t.Delete(); });
     }
@@ -186,11 +220,12 @@ void DeleteSectionRow(const StoreAccess& at, uint32_t recno) {
 
 void SaveTextSection(const StoreAccess& at, std::string_view code,
                      const std::vector<std::string>& lines, unsigned state_fields) {
+  MarkDeclarationChanged(at, state_fields);
+  AbandonOnException all_or_nothing(at, Area::kCarac);
   SeekSection(at, Area::kCarac, code);
   for (const std::string& line : lines) WriteSectionText(at, code, line);
   DeleteRestOfSection(at, code);
   ReleaseLocks(at, Area::kCarac);
-  MarkDeclarationChanged(at, state_fields);
   FlushIfWanted(at);
 }
 

@@ -187,6 +187,7 @@ void F_TRASPASA(RunContext& ctx, ListState& list) {
   ShowMessage(ctx, kSaving);
   if (spec.members) SetMemberShares(ctx, list);
   const Db db(ctx);
+  MarkDeclarationChanged(db, spec.state_fields);
   SeekSection(db, Area::kCarac, spec.code);
   bool first_written = true;
   for (int n = 1; n <= list.M_LEN; ++n) {
@@ -198,7 +199,6 @@ void F_TRASPASA(RunContext& ctx, ListState& list) {
   }
   DeleteRestOfSection(db, spec.code);
   ReleaseLocks(db, Area::kCarac);
-  MarkDeclarationChanged(db, spec.state_fields);
   SetPresenceFlag(ctx, spec.flag);
   FlushIfWanted(db);
 }

@@ -15,8 +15,8 @@ double StoredTaxBase(RunContext& ctx) {
 
 void SaveTaxSection(RunContext& ctx, std::string_view code,
                     const std::vector<ConstNumericRow>& rows) {
-  WriteNumericSection(Db(ctx), code, rows);
   MarkDeclarationChanged(Db(ctx), kEstado);
+  WriteNumericSection(Db(ctx), code, rows);
   FlushIfWanted(Db(ctx));
 }
 

@@ -3,8 +3,10 @@
 // no case does a following save change a byte of a row it did not write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dbf_format.h"
@@ -176,6 +178,48 @@ TEST(TableDamage, ADamagedCountShouldStopStartUpInTheErrorWindowNamingTheTable) 
     EXPECT_EQ(ReadBytes(inst.File(file)), damaged);
     WriteBytes(inst.File(file), good);
   }
+}
+
+// Under the problem the window says what is wrong with the table.
+TEST(TableDamage, TheErrorWindowShouldSayInSpanishWhatIsWrongWithTheTable) {
+  struct Case {
+    const char* damage;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"count 1", "El número de registros de la cabecera no cuadra"},
+      {"count + 2 records", "El número de registros de la cabecera no cuadra"},
+      {"cut inside record 3", "El número de registros de la cabecera no cuadra"},
+      {"header length + 1", "La longitud de cabecera no cuadra con sus campos"},
+      {"record length - 1", "La longitud de registro no cuadra con sus campos"},
+      {"field 2 length + 1", "La longitud de registro no cuadra con sus campos"},
+  };
+  Installation inst;
+  {
+    Workstation w(inst);
+    for (int n = 1; n <= kRows; ++n) AddDatosRow(w.ctx(), n, "B ", {{1, n * 100.0}});
+  }
+  const std::string file = inst.File("SOCDATOS.DBF");
+  const std::string good = ReadBytes(file);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(good.data());
+  const long h = LoadLe16(bytes + 8), r = LoadLe16(bytes + 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    const auto damage = std::find_if(Damages().begin(), Damages().end(),
+                                     [&](const Damage& d) { return std::string_view(d.what) == c.damage; });
+    ASSERT_NE(damage, Damages().end());
+    std::string damaged = good;
+    damage->apply(&damaged, h, r);
+    WriteBytes(file, damaged);
+    Driver d;
+    UseInstallation(d, inst);
+    ASSERT_EQ(d.Run([](RunContext& ctx) { StartUp(ctx); }), Outcome::kKeysRanOut);
+    EXPECT_NE(d.Row(12).find("SOCDATOS.DBF"), std::string::npos) << d.Dump();
+    EXPECT_NE(d.Row(13).find("dañado"), std::string::npos) << d.Dump();
+    EXPECT_NE(d.Row(14).find(c.line), std::string::npos) << d.Dump();
+    EXPECT_EQ(ReadBytes(file), damaged) << "nothing written";
+  }
+  WriteBytes(file, good);
 }
 
 }  // namespace
