@@ -219,7 +219,7 @@ TEST_F(StartUpTest, AFifoInPlaceOfAnIndexOrTheSettingsFileShouldNotHangStartUp) 
   {
     Driver first;
     ASSERT_EQ(Start(first, "x"), Outcome::kReturned);
-    ASSERT_TRUE(CloseTables(first.ctx()).ok());
+    ASSERT_TRUE(CloseTables(first.ctx().db).ok());
   }
   // An index: read as missing, built again in its place.
   ASSERT_TRUE(RemoveFile(inst_.File("SOCEMPRE.NDX")).ok());
@@ -228,7 +228,7 @@ TEST_F(StartUpTest, AFifoInPlaceOfAnIndexOrTheSettingsFileShouldNotHangStartUp) 
                 [&] {
                   Driver d;
                   if (Start(d, "x") != Outcome::kReturned) return 1;
-                  return LocateCompany(d.ctx(), 5) ? 0 : 2;
+                  return LocateCompany(Db(d.ctx(), 5)) ? 0 : 2;
                 },
                 30),
             0);

@@ -194,7 +194,7 @@ TEST_F(SectionsTest, ShouldCreateAMissingSectionWithItsKeyInEveryRow) {
 
 TEST_F(SectionsTest, ValuesAnAppendedRowDoesNotFillShouldBeStoredAsZeroNotBlank) {
   Amounts<220> acambi;
-  SaveNumericSection(ctx(), "EC",
+  SaveNumericSection(Db(ctx()), "EC",
                      {{Slice(acambi, 1, 60)},
                       {Slice(acambi, 61, 50)},
                       {Slice(acambi, 111, 60)},
