@@ -67,7 +67,10 @@ TEST(CrashSafeSaves, ABalanceSaveKilledAtAnyMomentLeavesTheSectionWhollyOldOrWho
   std::mt19937 random(20161231);
   int saved_rounds = 0, journal_rounds = 0;
   double last_stamp = 0;
-  for (int round = 0; round < 40; ++round) {
+  // At least 40 rounds, and more until enough children died with a journal
+  // left to roll forward (how often a kill lands inside that short window
+  // depends on the machine's load).
+  for (int round = 0; round < 40 || (journal_rounds <= 5 && round < 400); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const pid_t child = StartChild([&inst, round] { return SaveBalancesForever(inst, round * 100000.0 + 1); });
     if (round % 2 == 0) {
@@ -80,10 +83,9 @@ TEST(CrashSafeSaves, ABalanceSaveKilledAtAnyMomentLeavesTheSectionWhollyOldOrWho
       while (!JournalPresent(inst) && std::chrono::steady_clock::now() < until) {
       }
     }
-    const bool journal = JournalPresent(inst);
     kill(child, SIGKILL);
     ASSERT_EQ(WaitForChild(child, 20), kChildDidNotEnd) << "the child kept saving until killed";
-    journal_rounds += journal ? 1 : 0;
+    journal_rounds += JournalPresent(inst) ? 1 : 0;
 
     {
       // The next workstation that opens SOCDATOS rolls a dead save's
