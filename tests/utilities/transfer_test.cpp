@@ -135,6 +135,23 @@ class TransferTest : public ::testing::Test {
     return line.erase(line.find_last_not_of(' ') + 1);
   }
 
+  // A workstation in another process runs the transfer and is killed at
+  // `step` of it.
+  void TransferKilledAt(std::string_view step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Workstation w(inst_);
+      (void)TransferFromPreviousYear(w.ctx(), "TALV15", [&](std::string_view at) {
+        if (at == step) ::raise(SIGKILL);
+        return Status::Ok();
+      });
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  }
+
   void ExpectUnchanged() {
     const std::map<std::string, std::string> now = Snapshot(inst_);
     for (const auto& [name, bytes] : before_) {
@@ -552,18 +569,7 @@ TEST_F(TransferTest, AFailedRenameShouldPutEveryFileBack) {
 TEST_F(TransferTest, ATransferKilledInTheMiddleShouldLeaveThisYearAsItWas) {
   for (const char* step : {"books", "figures", "checked"}) {
     SCOPED_TRACE(step);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      Workstation w(inst_);
-      (void)TransferFromPreviousYear(w.ctx(), "TALV15", [&](std::string_view at) {
-        if (at == step) ::raise(SIGKILL);
-        return Status::Ok();
-      });
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(TransferKilledAt(step));
     ExpectUnchanged();
     // The installation opens as before and a transfer can be made now.
     Workstation after(inst_);
@@ -579,18 +585,7 @@ TEST_F(TransferTest, ATransferKilledInTheMiddleShouldLeaveThisYearAsItWas) {
 TEST_F(TransferTest, ATransferKilledWhileRenamingShouldBeUndoneByTheNextStart) {
   for (const char* step : {"rename SOCEMPRE.DBF", "rename SOCCARAC.DBF", "rename SOCDATOS.DBF"}) {
     SCOPED_TRACE(step);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      Workstation w(inst_);
-      (void)TransferFromPreviousYear(w.ctx(), "TALV15", [&](std::string_view at) {
-        if (at == step) ::raise(SIGKILL);
-        return Status::Ok();
-      });
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(TransferKilledAt(step));
     EXPECT_NE(Snapshot(inst_), before_) << "left half replaced";
     Driver d;
     UseInstallation(d, inst_);
