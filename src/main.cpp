@@ -13,7 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
 #include "platform/terminal.h"
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 #include "shell/run_context.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "accounts/accounts_data.h"
 #include "accounts/accounts_pages.h"
 #include "accounts/deposit.h"
-#include "forms/equity_changes_page.h"
+#include "shell/equity_changes_page.h"
 #include "platform/cp850_literal.h"
 #include "platform/number_text.h"
 #include "shell/get_engine.h"

@@ -6,7 +6,7 @@
 #include "store/deleted_rows.h"
 #include "store/store.h"
 #include "store/texts_source.h"
-#include "tax/list_editor.h"
+#include "shell/list_editor.h"
 
 namespace talvera {
 namespace {

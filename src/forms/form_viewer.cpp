@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/equity_changes_page.h"
+#include "shell/equity_changes_page.h"
 #include "forms/form_pages.h"
 #include "forms/internet_file.h"
 #include "platform/cp850_literal.h"

@@ -13,7 +13,7 @@
 #include "tax/deductions.h"
 #include "tax/group_data.h"
 #include "tax/joint_taxation.h"
-#include "tax/list_editor.h"
+#include "shell/list_editor.h"
 #include "tax/restructuring.h"
 #include "tax/settlement.h"
 #include "tax/transparency.h"

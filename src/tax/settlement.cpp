@@ -18,7 +18,7 @@
 #include "store/deleted_rows.h"
 #include "store/sections.h"
 #include "tax/cooperatives.h"
-#include "tax/list_editor.h"
+#include "shell/list_editor.h"
 #include "tax/tax_base.h"
 #include "tax/transparency.h"
 

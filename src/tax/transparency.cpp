@@ -7,7 +7,7 @@
 #include "shell/run_context.h"
 #include "store/deleted_rows.h"
 #include "store/sections.h"
-#include "tax/list_editor.h"
+#include "shell/list_editor.h"
 #include "tax/tax_base.h"
 
 namespace talvera {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "support/company_rows.h"

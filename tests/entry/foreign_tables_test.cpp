@@ -14,7 +14,7 @@
 
 #include "platform/dbf_table.h"
 #include "platform/file_system.h"
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "model/declaration.h"
 #include "support/company_rows.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/store.h"

@@ -12,7 +12,7 @@
 #include "platform/file_system.h"
 #include "shell/db.h"
 #include "shell/failure.h"
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "store/settings_file.h"
 #include "support/child_process.h"

@@ -16,7 +16,7 @@
 #include "platform/dbf_index.h"
 #include "platform/dbf_table.h"
 #include "shell/db.h"
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/locks.h"

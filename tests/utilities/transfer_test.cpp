@@ -24,7 +24,7 @@
 #include "platform/file_system.h"
 #include "platform/runner.h"
 #include "shell/db.h"
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/sections.h"

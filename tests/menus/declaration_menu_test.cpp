@@ -1,7 +1,7 @@
 // The declaration menu: its options, the state tests of the two viewers,
 // leaving (which frees the company) and a new company whose creation is
 // abandoned.
-#include "entry/declaration_menu.h"
+#include "menus/declaration_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shell/db.h"
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/store.h"

@@ -7,7 +7,7 @@
 
 #include "platform/codepage.h"
 #include "store/sections.h"
-#include "tax/list_editor_engine.h"
+#include "shell/list_editor_engine.h"
 
 namespace talvera {
 namespace {

@@ -1,5 +1,5 @@
 // F_ENTRA and the parts of the list editor that load, show and save a list.
-#include "tax/list_editor.h"
+#include "shell/list_editor.h"
 
 #include <cassert>
 #include <string>
@@ -15,7 +15,7 @@
 #include "store/datosini.h"
 #include "store/sections.h"
 #include "store/table_structures.h"
-#include "tax/list_editor_engine.h"
+#include "shell/list_editor_engine.h"
 
 namespace talvera {
 namespace {

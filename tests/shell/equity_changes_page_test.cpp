@@ -1,7 +1,7 @@
 // The statement of changes in equity as a form page: both halves of a block
 // on the screen at the rows of the entry pages, the totals column of block
 // 4, the accounts viewer's printed form, and the walk over the text block.
-#include "forms/equity_changes_page.h"
+#include "shell/equity_changes_page.h"
 
 #include <gtest/gtest.h>
 

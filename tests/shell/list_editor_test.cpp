@@ -2,7 +2,7 @@
 // to the stored rows, deleting and reusing rows, the window's movements, the
 // rules of the fields (accepted values, NIF, calculator, office window,
 // members' percentages) and the results of a save.
-#include "tax/list_editor.h"
+#include "shell/list_editor.h"
 
 #include <gtest/gtest.h>
 

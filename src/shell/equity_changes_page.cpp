@@ -1,4 +1,4 @@
-#include "forms/equity_changes_page.h"
+#include "shell/equity_changes_page.h"
 
 #include "shell/print_session.h"
 #include "model/equity_changes.h"

@@ -5,7 +5,7 @@
 #include "platform/number_text.h"
 #include "platform/text_forms.h"
 #include "shell/run_context.h"
-#include "tax/list_editor_engine.h"
+#include "shell/list_editor_engine.h"
 
 namespace talvera {
 namespace {

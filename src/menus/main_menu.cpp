@@ -1,9 +1,9 @@
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 
 #include <string>
 #include <string_view>
 
-#include "entry/declaration_menu.h"
+#include "menus/declaration_menu.h"
 #include "entry/renta.h"
 #include "platform/cp850_literal.h"
 #include "shell/failure.h"

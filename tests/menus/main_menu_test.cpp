@@ -1,6 +1,6 @@
 // The main menu, its sub-menus and the confirmed exit, on a started
 // workstation.
-#include "shell/main_menu.h"
+#include "menus/main_menu.h"
 
 #include <gtest/gtest.h>
 

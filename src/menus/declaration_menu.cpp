@@ -1,4 +1,4 @@
-#include "entry/declaration_menu.h"
+#include "menus/declaration_menu.h"
 
 #include <array>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tax/list_editor_engine.h"
+#include "shell/list_editor_engine.h"
 
 namespace talvera {
 namespace {

@@ -13,7 +13,7 @@
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
-#include "tax/list_editor_engine.h"
+#include "shell/list_editor_engine.h"
 
 namespace talvera {
 namespace {
