@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "menus/main_menu.h"
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
 #include "platform/terminal.h"
-#include "menus/main_menu.h"
 #include "shell/run_context.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The layers of the program run one way:
 //
-//   platform <- model <- store <- output, shell <- entry, tax, forms, accounts, utilities
+//   platform <- model <- store <- output, shell <- entry, tax, forms, accounts, utilities <- menus
 //
 // A folder of src/ includes only its own headers and those of the layers
-// below it; the screen folders (entry, tax, forms, accounts, utilities) do
-// not include each other, and output does not include shell.  The only
-// upward includes are the menus that run the screens of other folders,
-// listed in kMenuCalls.  And no two units (a header and its source) reach
-// each other through their includes.
+// below it: the screen folders (entry, tax, forms, accounts, utilities) do
+// not include each other, output does not include shell, and only the menus
+// (the main menu and the declaration menu) run the screens of several
+// folders.  No include runs up or sideways, and no two units (a header and
+// its source) reach each other through their includes.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>>& AllowedBelow() {
   static const std::map<std::string, std::set<std::string>> allowed = [] {
     const std::set<std::string> below_shell = {"platform", "model", "store", "output", "shell"};
+    std::set<std::string> screens = below_shell;
+    screens.insert({"entry", "tax", "forms", "accounts", "utilities"});
     return std::map<std::string, std::set<std::string>>{
         {"platform", {}},
         {"model", {"platform"}},
@@ -41,24 +43,10 @@ const std::map<std::string, std::set<std::string>>& AllowedBelow() {
         {"forms", below_shell},
         {"accounts", below_shell},
         {"utilities", below_shell},
+        {"menus", screens},
     };
   }();
   return allowed;
-}
-
-// The menus, which run the screens of other folders: file -> folders.
-const std::map<std::string, std::set<std::string>>& MenuCalls() {
-  static const std::map<std::string, std::set<std::string>> calls = {
-      {"shell/main_menu.cpp", {"entry", "utilities"}},
-      {"entry/declaration_menu.cpp", {"tax", "forms", "accounts"}},
-      // Identification pages 2 and 4 are lists of the list editor.
-      {"entry/identification.cpp", {"tax"}},
-      // The accounts viewer shows the form page of the changes in equity.
-      {"accounts/accounts_viewer.cpp", {"forms"}},
-      // Deleting a declaration runs the company selection.
-      {"utilities/maintenance.cpp", {"entry"}},
-  };
-  return calls;
 }
 
 struct Include {
@@ -107,8 +95,6 @@ std::vector<std::string> UpwardIncludes(const fs::path& src) {
     if (from.empty() || from == to) continue;  // main.cpp sits on top of everything
     const auto allowed = AllowedBelow().find(from);
     if (allowed != AllowedBelow().end() && allowed->second.count(to) != 0) continue;
-    const auto menu = MenuCalls().find(inc.file);
-    if (menu != MenuCalls().end() && menu->second.count(to) != 0) continue;
     found.push_back(inc.file + ":" + std::to_string(inc.line) + ": " + inc.target);
   }
   return found;
@@ -181,7 +167,7 @@ std::string Report(const std::vector<std::vector<std::string>>& groups) {
   return text;
 }
 
-TEST(Layers, ShouldIncludeOnlyDownwardOutsideTheMenus) {
+TEST(Layers, ShouldIncludeOnlyDownward) {
   const fs::path src = fs::path(TALVERA_SOURCE_DIR) / "src";
   ASSERT_TRUE(fs::is_directory(src / "store"));
   for (const auto& entry : fs::directory_iterator(src)) {
@@ -219,7 +205,7 @@ class LayersOfATree : public ::testing::Test {
 };
 
 TEST_F(LayersOfATree, ShouldReportEachUpwardIncludeAndNothingElse) {
-  Write("main.cpp", "#include \"shell/main_menu.h\"\n#include \"entry/renta.h\"\n");
+  Write("main.cpp", "#include \"menus/main_menu.h\"\n#include \"entry/renta.h\"\n");
   Write("platform/a.cpp", "#include \"platform/a.h\"\n#include <string>\n");
   Write("platform/b.cpp", "#include \"model/amounts.h\"\n");
   Write("model/amounts.h", "#include \"platform/a.h\"\n#include \"store/store.h\"\n");
@@ -227,11 +213,17 @@ TEST_F(LayersOfATree, ShouldReportEachUpwardIncludeAndNothingElse) {
         "#include \"store/sections.h\"\n#include \"model/amounts.h\"\n"
         "  #  include \"shell/failure.h\"\n");
   Write("output/channel.cpp", "#include \"store/store.h\"\n#include \"shell/console.h\"\n");
-  Write("shell/main_menu.cpp", "#include \"output/channel.h\"\n#include \"entry/renta.h\"\n");
+  Write("menus/main_menu.cpp",
+        "#include \"output/channel.h\"\n#include \"entry/renta.h\"\n"
+        "#include \"menus/declaration_menu.h\"\n");
+  Write("menus/declaration_menu.cpp", "#include \"tax/menu.h\"\n#include \"utilities/x.h\"\n");
   Write("shell/windows.cpp", "#include \"entry/renta.h\"\n");
   Write("tax/menu.cpp", "#include \"shell/windows.h\"\n#include \"entry/renta.h\"\n");
+  // A menu outside the top folder is a screen folder including its peers.
   Write("entry/declaration_menu.cpp", "#include \"tax/menu.h\"\n#include \"utilities/x.h\"\n");
+  Write("utilities/maintenance.cpp", "#include \"menus/main_menu.h\"\n");
   EXPECT_EQ(UpwardIncludes(root_), (std::vector<std::string>{
+                                       "entry/declaration_menu.cpp:1: tax/menu.h",
                                        "entry/declaration_menu.cpp:2: utilities/x.h",
                                        "model/amounts.h:2: store/store.h",
                                        "output/channel.cpp:2: shell/console.h",
@@ -239,6 +231,7 @@ TEST_F(LayersOfATree, ShouldReportEachUpwardIncludeAndNothingElse) {
                                        "shell/windows.cpp:1: entry/renta.h",
                                        "store/sections.cpp:3: shell/failure.h",
                                        "tax/menu.cpp:2: entry/renta.h",
+                                       "utilities/maintenance.cpp:1: menus/main_menu.h",
                                    }));
 }
 

@@ -2,11 +2,11 @@
 
 #include "entry/renta.h"
 #include "shell/failure.h"
+#include "shell/list_editor.h"
 #include "shell/run_context.h"
 #include "store/deleted_rows.h"
 #include "store/store.h"
 #include "store/texts_source.h"
-#include "shell/list_editor.h"
 
 namespace talvera {
 namespace {

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/equity_changes_page.h"
 #include "forms/form_pages.h"
 #include "forms/internet_file.h"
 #include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "shell/db.h"
+#include "shell/equity_changes_page.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/page_text.h"

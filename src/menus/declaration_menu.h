@@ -1,8 +1,8 @@
 // The declaration menu of the open company (F_SOCENTRA, module socentra):
 // the entry screens, the tax and accounts data, finishing, and the two
 // viewers, each offered when the declaration's state allows it.
-#ifndef TALVERA_ENTRY_DECLARATION_MENU_H_
-#define TALVERA_ENTRY_DECLARATION_MENU_H_
+#ifndef TALVERA_MENUS_DECLARATION_MENU_H_
+#define TALVERA_MENUS_DECLARATION_MENU_H_
 
 namespace talvera {
 
@@ -15,4 +15,4 @@ void F_SOCENTRA(RunContext& ctx);
 
 }  // namespace talvera
 
-#endif  // TALVERA_ENTRY_DECLARATION_MENU_H_
+#endif  // TALVERA_MENUS_DECLARATION_MENU_H_

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "menus/declaration_menu.h"
 #include "entry/renta.h"
+#include "menus/declaration_menu.h"
 #include "platform/cp850_literal.h"
 #include "shell/failure.h"
 #include "shell/prompts.h"
@@ -72,7 +72,7 @@ void Maintenance(RunContext& ctx) {
               "[4] Traspaso desde 2015"});
     if (!F_OPCION(ctx, "1234-")) return;
     RestoreMenuBackground(ctx);
-    ENTRAMAN(ctx);
+    ENTRAMAN(ctx, F_RENTA);
   }
 }
 

@@ -1,8 +1,8 @@
 // The main menu (module soc): preparing declarations, listings, file
 // maintenance and the confirmed exit; and the whole program run on one
 // run context.
-#ifndef TALVERA_SHELL_MAIN_MENU_H_
-#define TALVERA_SHELL_MAIN_MENU_H_
+#ifndef TALVERA_MENUS_MAIN_MENU_H_
+#define TALVERA_MENUS_MAIN_MENU_H_
 
 namespace talvera {
 
@@ -28,4 +28,4 @@ extern const char* const kFarewell;
 
 }  // namespace talvera
 
-#endif  // TALVERA_SHELL_MAIN_MENU_H_
+#endif  // TALVERA_MENUS_MAIN_MENU_H_

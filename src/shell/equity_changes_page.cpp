@@ -1,8 +1,8 @@
 #include "shell/equity_changes_page.h"
 
-#include "shell/print_session.h"
 #include "model/equity_changes.h"
 #include "shell/db.h"
+#include "shell/print_session.h"
 #include "shell/run_context.h"
 #include "store/equity_changes_rows.h"
 

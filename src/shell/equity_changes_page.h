@@ -7,8 +7,8 @@
 // opening line of the second, twelve more lines of the second half, its
 // closing line and a note.  A half draws its lines at columns 36, 51 and 66
 // through the line writer and ends with the screen break.
-#ifndef TALVERA_FORMS_EQUITY_CHANGES_PAGE_H_
-#define TALVERA_FORMS_EQUITY_CHANGES_PAGE_H_
+#ifndef TALVERA_SHELL_EQUITY_CHANGES_PAGE_H_
+#define TALVERA_SHELL_EQUITY_CHANGES_PAGE_H_
 
 #include <string_view>
 
@@ -44,4 +44,4 @@ void VISSO10(PrintSession& ps, std::string_view code);
 
 }  // namespace talvera
 
-#endif  // TALVERA_FORMS_EQUITY_CHANGES_PAGE_H_
+#endif  // TALVERA_SHELL_EQUITY_CHANGES_PAGE_H_

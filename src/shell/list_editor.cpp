@@ -8,6 +8,7 @@
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
 #include "shell/db.h"
+#include "shell/list_editor_engine.h"
 #include "shell/page_text.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
@@ -15,7 +16,6 @@
 #include "store/datosini.h"
 #include "store/sections.h"
 #include "store/table_structures.h"
-#include "shell/list_editor_engine.h"
 
 namespace talvera {
 namespace {

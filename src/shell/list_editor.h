@@ -2,8 +2,8 @@
 // (activities, persons, participations, shareholders, tax-haven operations,
 // members of a transparent entity, related-party operations), each a text
 // section of SOCCARAC with one row per entry (two for "I4").
-#ifndef TALVERA_TAX_LIST_EDITOR_H_
-#define TALVERA_TAX_LIST_EDITOR_H_
+#ifndef TALVERA_SHELL_LIST_EDITOR_H_
+#define TALVERA_SHELL_LIST_EDITOR_H_
 
 #include <string_view>
 
@@ -21,4 +21,4 @@ bool F_ENTRA(RunContext& ctx, std::string_view code, std::string_view text_key,
 
 }  // namespace talvera
 
-#endif  // TALVERA_TAX_LIST_EDITOR_H_
+#endif  // TALVERA_SHELL_LIST_EDITOR_H_

@@ -16,8 +16,8 @@
 // row, 0 for a new entry) and A_VAR1 to A_VAR9 (the fields).  M_LEN is the
 // number of entries, M_NUM the current one, M_POS its line in the window of
 // ten lines (screen row 7 + M_POS).
-#ifndef TALVERA_TAX_LIST_EDITOR_ENGINE_H_
-#define TALVERA_TAX_LIST_EDITOR_ENGINE_H_
+#ifndef TALVERA_SHELL_LIST_EDITOR_ENGINE_H_
+#define TALVERA_SHELL_LIST_EDITOR_ENGINE_H_
 
 #include <array>
 #include <cstdint>
@@ -202,4 +202,4 @@ void SetMemberShares(RunContext& ctx, const ListState& list);
 
 }  // namespace talvera
 
-#endif  // TALVERA_TAX_LIST_EDITOR_ENGINE_H_
+#endif  // TALVERA_SHELL_LIST_EDITOR_ENGINE_H_

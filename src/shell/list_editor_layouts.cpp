@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/codepage.h"
-#include "store/sections.h"
 #include "shell/list_editor_engine.h"
+#include "store/sections.h"
 
 namespace talvera {
 namespace {

@@ -9,11 +9,11 @@
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
+#include "shell/list_editor_engine.h"
 #include "shell/nif.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
-#include "shell/list_editor_engine.h"
 
 namespace talvera {
 namespace {

@@ -4,8 +4,8 @@
 // shares of residents, non-residents and unidentified members.
 #include "platform/number_text.h"
 #include "platform/text_forms.h"
-#include "shell/run_context.h"
 #include "shell/list_editor_engine.h"
+#include "shell/run_context.h"
 
 namespace talvera {
 namespace {

@@ -15,10 +15,10 @@
 #include "shell/code_tables.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
+#include "shell/list_editor_engine.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
-#include "shell/list_editor_engine.h"
 
 namespace talvera {
 namespace {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/cp850_literal.h"
+#include "shell/list_editor.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
@@ -13,7 +14,6 @@
 #include "tax/deductions.h"
 #include "tax/group_data.h"
 #include "tax/joint_taxation.h"
-#include "shell/list_editor.h"
 #include "tax/restructuring.h"
 #include "tax/settlement.h"
 #include "tax/transparency.h"

@@ -11,6 +11,7 @@
 #include "platform/cp850_literal.h"
 #include "platform/text_forms.h"
 #include "shell/db.h"
+#include "shell/list_editor.h"
 #include "shell/numeric_screen.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
@@ -18,7 +19,6 @@
 #include "store/deleted_rows.h"
 #include "store/sections.h"
 #include "tax/cooperatives.h"
-#include "shell/list_editor.h"
 #include "tax/tax_base.h"
 #include "tax/transparency.h"
 

@@ -2,12 +2,12 @@
 
 #include "model/special_regime_rules.h"
 #include "shell/db.h"
+#include "shell/list_editor.h"
 #include "shell/numeric_screen.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
 #include "store/deleted_rows.h"
 #include "store/sections.h"
-#include "shell/list_editor.h"
 #include "tax/tax_base.h"
 
 namespace talvera {

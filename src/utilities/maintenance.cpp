@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "entry/renta.h"
 #include "platform/cp850_literal.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
@@ -143,14 +142,14 @@ void ForgetCompany(RunContext& ctx) {
   ctx.g.MMENSAJE.clear();
 }
 
-void DeleteDeclaration(RunContext& ctx) {
+void DeleteDeclaration(RunContext& ctx, const CompanyChooser& choose_company) {
   Globals& g = ctx.g;
   F_CENTRA(ctx, 3, 1, 78, " 3.2.- ELIMINAR UNA DECLARACION ");
   g.MNUMERO = 0;
   g.MNOMBRE = std::string(35, ' ');
   g.MREGISLIS = 0;
   g.MMENSAJE = " ELIJA LA EMPRESA DE TRABAJO";
-  const std::string chosen = F_RENTA(ctx);
+  const std::string chosen = choose_company(ctx);
   if (chosen == "-") return;
   if (chosen == "+") {  // a new company: there is nothing to delete
     ForgetCompany(ctx);
@@ -346,12 +345,12 @@ void TransferYear(RunContext& ctx) {
 
 }  // namespace
 
-void ENTRAMAN(RunContext& ctx) {
+void ENTRAMAN(RunContext& ctx, const CompanyChooser& choose_company) {
   switch (ctx.g.MOPCION.empty() ? ' ' : ctx.g.MOPCION[0]) {
     case '1':
       return RestoreIndexes(ctx);
     case '2':
-      return DeleteDeclaration(ctx);
+      return DeleteDeclaration(ctx, choose_company);
     case '3':
       return EditSettings(ctx);
     case '4':

@@ -3,12 +3,22 @@
 #ifndef TALVERA_UTILITIES_MAINTENANCE_H_
 #define TALVERA_UTILITIES_MAINTENANCE_H_
 
+#include <functional>
+#include <string>
+
 namespace talvera {
 
 struct RunContext;
 
-// Runs the maintenance task chosen in MOPCION ("1" to "4").
-void ENTRAMAN(RunContext& ctx);
+// How "Eliminar una Declaración" chooses the company: the company prompt of
+// the declarations (F_RENTA), which the main menu passes.  It answers "-"
+// when the user leaves, "+" when a new company is asked for, and anything
+// else with the company MNUMERO open and reserved.
+using CompanyChooser = std::function<std::string(RunContext&)>;
+
+// Runs the maintenance task chosen in MOPCION ("1" to "4"); deleting a
+// declaration chooses its company with `choose_company`.
+void ENTRAMAN(RunContext& ctx, const CompanyChooser& choose_company);
 
 }  // namespace talvera
 

@@ -16,10 +16,10 @@
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/sections.h"
+#include "support/amount_text.h"
 #include "support/company_rows.h"
 #include "support/datos_rows.h"
 #include "support/driver.h"
-#include "support/amount_text.h"
 #include "support/installation.h"
 
 namespace talvera::testing {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
 #include "menus/main_menu.h"
+#include "platform/file_system.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "support/company_rows.h"

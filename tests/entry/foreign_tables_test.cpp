@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "menus/main_menu.h"
+#include "model/declaration.h"
 #include "platform/dbf_table.h"
 #include "platform/file_system.h"
-#include "menus/main_menu.h"
 #include "shell/run_context.h"
-#include "model/declaration.h"
 #include "support/company_rows.h"
 #include "support/datos_rows.h"
 #include "support/driver.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "menus/declaration_menu.h"
 #include "entry/renta.h"
+#include "menus/declaration_menu.h"
+#include "menus/main_menu.h"
 #include "platform/codepage.h"
 #include "shell/db.h"
-#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/store.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "forms/form_viewer.h"
-#include "platform/file_system.h"
 #include "menus/main_menu.h"
+#include "platform/file_system.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "support/company_rows.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/db.h"
 #include "menus/main_menu.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/store.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "entry/equity_changes.h"
-#include "shell/print_session.h"
 #include "platform/file_system.h"
+#include "shell/print_session.h"
 #include "shell/run_context.h"
 #include "support/installation.h"
 #include "support/open_company.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "menus/main_menu.h"
 #include "platform/file_system.h"
 #include "shell/db.h"
 #include "shell/failure.h"
-#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "store/settings_file.h"
 #include "support/child_process.h"

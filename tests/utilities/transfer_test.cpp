@@ -19,12 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "entry/renta.h"
+#include "menus/main_menu.h"
 #include "platform/dbf_index.h"
 #include "platform/dbf_table.h"
 #include "platform/file_system.h"
 #include "platform/runner.h"
 #include "shell/db.h"
-#include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
 #include "store/sections.h"
@@ -127,7 +128,7 @@ class TransferTest : public ::testing::Test {
     w_.reset();  // a workstation of its own: another one would hold the tables
     w_ = std::make_unique<Workstation>(inst_);
     w_->ctx().g.MOPCION = "4";
-    return w_->Run(keys, [](RunContext& c) { ENTRAMAN(c); });
+    return w_->Run(keys, [](RunContext& c) { ENTRAMAN(c, F_RENTA); });
   }
 
   std::string Message() const {
