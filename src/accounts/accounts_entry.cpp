@@ -120,8 +120,9 @@ void ENTRACUE(RunContext& ctx) {
   ctx.mem.MMEMLASER = "-";
   for (;;) {
     DrawMenu(ctx);
-    if (!F_OPCION(ctx, "1234-")) return;
-    switch (ctx.g.MOPCION[0]) {
+    const char option = F_OPCION(ctx, "1234-", ctx.g.MMENSAJE)[0];
+    if (option == '-') return;
+    switch (option) {
       case '1':
         // Esc on a table ends only that table.
         for (std::string_view code : memo::kSections) F_CUEMEMOR(ctx, code);

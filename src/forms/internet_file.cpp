@@ -63,7 +63,7 @@ bool AskPrint(RunContext& ctx) {
   READ(ctx);
   ctx.con.Unbind(Key{'-'});
   RestoreConfirm(ctx);
-  return answer != "-" && ctx.g.MOPCION != "-";
+  return answer != "-";
 }
 
 // The system's reason a file operation failed ("Permission denied"): the

@@ -102,11 +102,12 @@ void F_SOCENTRA(RunContext& ctx) {
   ctx.g.MMENSAJE.clear();
   for (;;) {
     DrawMenu(ctx);
-    if (!F_OPCION(ctx, "123456789-")) break;
+    const char option = F_OPCION(ctx, "123456789-", ctx.g.MMENSAJE)[0];
+    if (option == '-') break;
     RestoreMenuBackground(ctx);
     ShowCompanyLine(ctx);
     ctx.g.MMENSAJE.clear();
-    RunOption(ctx, ctx.g.MOPCION[0] - '0');
+    RunOption(ctx, option - '0');
   }
   ReleaseCompany(Db(ctx));
 }

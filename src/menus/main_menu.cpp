@@ -58,9 +58,10 @@ void Listings(RunContext& ctx) {
     DrawMenu(ctx, " 2.- LISTADOS INFORMATIVOS ",
              {"[1] De Declaraciones Inacabadas", "[2] De Declaraciones Pendientes de Imprimir",
               "[3] De Declaraciones Impresas", "[4] Total de Declarantes"});
-    if (!F_OPCION(ctx, "1234-")) return;
+    const std::string option = F_OPCION(ctx, "1234-", ctx.g.MMENSAJE);
+    if (option == "-") return;
     RestoreMenuBackground(ctx);
-    ENTRALIS(ctx);
+    ENTRALIS(ctx, option[0]);
   }
 }
 
@@ -70,9 +71,10 @@ void Maintenance(RunContext& ctx) {
     DrawMenu(ctx, " 3.- MANTENIMIENTO DE FICHEROS ",
              {"[1] Restaurar Indices", "[2] Eliminar una Declaración"_cp850, "[3] Configuraciones",
               "[4] Traspaso desde 2015"});
-    if (!F_OPCION(ctx, "1234-")) return;
+    const std::string option = F_OPCION(ctx, "1234-", ctx.g.MMENSAJE);
+    if (option == "-") return;
     RestoreMenuBackground(ctx);
-    ENTRAMAN(ctx, F_RENTA);
+    ENTRAMAN(ctx, option[0], F_RENTA);
   }
 }
 
@@ -106,8 +108,8 @@ void MainMenu(RunContext& ctx) {
     DrawMenu(ctx, " MENU DE TALVERA-16 ",
              {"[1] Preparar Declaraciones", "[2] Listados Informativos",
               "[3] Mantenimiento de Ficheros"});
-    if (F_OPCION(ctx, "123-")) {
-      const char choice = ctx.g.MOPCION[0];
+    const char choice = F_OPCION(ctx, "123-", ctx.g.MMENSAJE)[0];
+    if (choice != '-') {
       if (choice == '1') PrepareDeclarations(ctx);
       if (choice == '2') Listings(ctx);
       if (choice == '3') Maintenance(ctx);

@@ -64,8 +64,9 @@ PageResult RunEntryPage(RunContext& ctx, const EntryPage& page) {
   ctx.g.MPASA = page.edit_at_once ? "-" : "+";
   for (;;) {
     if (!ShowOrEdit(ctx, page)) return PageResult::kAbandoned;
-    if (!F_CORRECTO(ctx, " +-")) return PageResult::kDiscarded;
-    if (ctx.g.MOPCION == "+") {
+    const std::string answer = F_CORRECTO(ctx, " +-", ctx.g.MMENSAJE);
+    if (answer == "-") return PageResult::kDiscarded;
+    if (answer == "+") {
       ctx.g.MPASA = "-";
       continue;
     }

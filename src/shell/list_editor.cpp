@@ -220,8 +220,9 @@ bool F_ENTRA(RunContext& ctx, std::string_view code, std::string_view text_key, 
       if (!F_DATOSPAT(ctx, list)) return false;
       if (!EditListWide(ctx, list)) return false;
     }
-    if (!F_CORRECTO(ctx, " +-")) return false;
-    if (ctx.g.MOPCION != "+") break;
+    const std::string answer = F_CORRECTO(ctx, " +-", ctx.g.MMENSAJE);
+    if (answer == "-") return false;
+    if (answer != "+") break;
     ctx.g.MPASA = "-";
     StartAtFirstEntry(ctx, list);
   }

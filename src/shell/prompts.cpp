@@ -43,12 +43,12 @@ bool F_MENU(RunContext& ctx, std::string_view answer, std::string_view choices) 
   return false;
 }
 
-bool F_OPCION(RunContext& ctx, std::string_view choices) {
-  return AskOneChar(ctx, std::string(kOpcionPrompt) + ctx.g.MMENSAJE, 18, choices) != "-";
+std::string F_OPCION(RunContext& ctx, std::string_view choices, std::string_view suffix) {
+  return AskOneChar(ctx, std::string(kOpcionPrompt) + std::string(suffix), 18, choices);
 }
 
-bool F_CORRECTO(RunContext& ctx, std::string_view choices) {
-  return AskOneChar(ctx, std::string(kCorrectoPrompt) + ctx.g.MMENSAJE, 19, choices) != "-";
+std::string F_CORRECTO(RunContext& ctx, std::string_view choices, std::string_view suffix) {
+  return AskOneChar(ctx, std::string(kCorrectoPrompt) + std::string(suffix), 19, choices);
 }
 
 bool F_WHEN(RunContext& ctx, int mode, std::string_view text) {

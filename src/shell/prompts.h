@@ -32,15 +32,17 @@ bool F_MENU(RunContext& ctx, std::string_view answer, std::string_view choices);
 std::string AskOneChar(RunContext& ctx, std::string_view prompt, int answer_col,
                        std::string_view choices);
 
-// The option prompt "¿ OPCION ?   [ ]  [-] Salir" + MMENSAJE on row 23: takes
-// MOPCION at row 23, column 18 (mask "#"), accepted only by F_MENU against
-// `choices`.  False when the answer is "-"; the answer stays in MOPCION.
-bool F_OPCION(RunContext& ctx, std::string_view choices);
+// The option prompt "¿ OPCION ?   [ ]  [-] Salir" followed by `suffix` (the
+// menus pass MMENSAJE) on row 23: takes MOPCION at row 23, column 18 (mask
+// "#"), accepted only by F_MENU against `choices`.  Returns the answer ("-"
+// to leave the menu), which stays in MOPCION.
+std::string F_OPCION(RunContext& ctx, std::string_view choices, std::string_view suffix);
 
 // The review prompt "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios"
-// with the answer at row 23, column 19; every caller passes " +-".  False
-// only for "-".
-bool F_CORRECTO(RunContext& ctx, std::string_view choices);
+// followed by `suffix` (MMENSAJE), with the answer at row 23, column 19;
+// every caller passes " +-".  Returns the answer, which stays in MOPCION:
+// " " accepts, "+" reviews (edit), "-" discards.
+std::string F_CORRECTO(RunContext& ctx, std::string_view choices, std::string_view suffix);
 
 // Pre-condition that always lets the field be entered; clears the message
 // line and writes: mode 1 `text`, mode 3 "Dato obligatorio" + `text` (from

@@ -113,8 +113,9 @@ void ENTRASOC(RunContext& ctx) {
   ctx.mem.MMEMLASER = "-";
   for (;;) {
     DrawMenu(ctx);
-    if (!F_OPCION(ctx, "12345678-")) return;
-    RunOption(ctx, ctx.g.MOPCION[0]);
+    const char option = F_OPCION(ctx, "12345678-", ctx.g.MMENSAJE)[0];
+    if (option == '-') return;
+    RunOption(ctx, option);
   }
 }
 

@@ -232,8 +232,7 @@ ListingLine ListingWords(char option, std::string_view estado, std::string_view 
   return line;
 }
 
-void ENTRALIS(RunContext& ctx) {
-  const char option = ctx.g.MOPCION.empty() ? ' ' : ctx.g.MOPCION[0];
+void ENTRALIS(RunContext& ctx, char option) {
   if (option < '1' || option > '4') return;
   const ListingKind& kind = kKinds[option - '1'];
   ctx.mem.MMEMLASER = "-";

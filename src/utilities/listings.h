@@ -27,10 +27,10 @@ struct ListingLine {
 ListingLine ListingWords(char option, std::string_view estado, std::string_view cuenta,
                          std::string_view memoria);
 
-// ENTRALIS: runs the listing chosen in MOPCION ("1" to "4") from the
-// listings menu: the limits, the confirmation, the selection, the printer
+// ENTRALIS: runs listing `option` ('1' to '4'), the answer of the listings
+// menu (MOPCION): the limits, the confirmation, the selection, the printer
 // or the listing file, and the viewer.  Returns to the menu.
-void ENTRALIS(RunContext& ctx);
+void ENTRALIS(RunContext& ctx, char option);
 
 }  // namespace talvera
 

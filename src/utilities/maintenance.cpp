@@ -345,8 +345,8 @@ void TransferYear(RunContext& ctx) {
 
 }  // namespace
 
-void ENTRAMAN(RunContext& ctx, const CompanyChooser& choose_company) {
-  switch (ctx.g.MOPCION.empty() ? ' ' : ctx.g.MOPCION[0]) {
+void ENTRAMAN(RunContext& ctx, char option, const CompanyChooser& choose_company) {
+  switch (option) {
     case '1':
       return RestoreIndexes(ctx);
     case '2':

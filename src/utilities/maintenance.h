@@ -16,9 +16,10 @@ struct RunContext;
 // else with the company MNUMERO open and reserved.
 using CompanyChooser = std::function<std::string(RunContext&)>;
 
-// Runs the maintenance task chosen in MOPCION ("1" to "4"); deleting a
-// declaration chooses its company with `choose_company`.
-void ENTRAMAN(RunContext& ctx, const CompanyChooser& choose_company);
+// Runs maintenance task `option` ('1' to '4'), the answer of the maintenance
+// menu (MOPCION); deleting a declaration chooses its company with
+// `choose_company`.
+void ENTRAMAN(RunContext& ctx, char option, const CompanyChooser& choose_company);
 
 }  // namespace talvera
 

@@ -31,13 +31,14 @@ TEST(MenuTest, ReadsTheChoicesInPiecesOfTheAnswersLength) {
 
 class OpcionTest : public ::testing::Test {
  protected:
+  // True unless the answer was "-"; the answer itself in answer_.
   bool Ask(std::string_view keys, std::string_view choices = "123-") {
-    bool result = false;
-    outcome_ = d_.Run(keys, [&](RunContext& c) { result = F_OPCION(c, choices); });
-    return result;
+    outcome_ = d_.Run(keys, [&](RunContext& c) { answer_ = F_OPCION(c, choices, c.g.MMENSAJE); });
+    return answer_ != "-";
   }
   Driver d_;
   Outcome outcome_ = Outcome::kReturned;
+  std::string answer_;
 };
 
 TEST_F(OpcionTest, DrawsThePromptWithTheMessageAppended) {
@@ -47,6 +48,12 @@ TEST_F(OpcionTest, DrawsThePromptWithTheMessageAppended) {
   EXPECT_EQ(d_.Cursor(), (Pos{23, 18}));
   EXPECT_EQ(d_.AttrAt(23, 18), MakeAttr(14, 9)) << "answer field being edited";
   EXPECT_EQ(d_.Bells(), 1) << "the prompt sounds the warning";
+}
+
+TEST_F(OpcionTest, DrawsTheSuffixItIsGivenWhateverMmensajeHolds) {
+  d_.ctx().g.MMENSAJE = "(+) Alta ";
+  d_.Run("", [](RunContext& c) { F_OPCION(c, "123-", "/ [+] Otro"); });
+  EXPECT_EQ(d_.Text(23, 4, 37), "¿ OPCION ?   [ ]  [-] Salir/ [+] Otro");
 }
 
 TEST_F(OpcionTest, RefusesAChoiceNotOfferedAndKeepsTheCursor) {
@@ -62,6 +69,7 @@ TEST_F(OpcionTest, TakesAnOfferedChoiceWithoutEnterEvenInConfirmMode) {
   EXPECT_TRUE(Ask("52"));
   EXPECT_EQ(outcome_, Outcome::kReturned);
   EXPECT_EQ(d_.ctx().g.MOPCION, "2");
+  EXPECT_EQ(answer_, "2") << "the answer is returned and kept in MOPCION";
   EXPECT_TRUE(d_.ctx().con.confirm()) << "confirm mode restored from MMEMCONFIR";
 }
 
@@ -70,8 +78,8 @@ TEST(OpcionTwoWorkstationsTest, EachPromptReadsItsOwnKeyboard) {
   bool answer_a = false, answer_b = true;
   a.Type("2");
   b.Type("-");
-  a.Run([&](RunContext& c) { answer_a = F_OPCION(c, "123-"); });
-  b.Run([&](RunContext& c) { answer_b = F_OPCION(c, "123-"); });
+  a.Run([&](RunContext& c) { answer_a = F_OPCION(c, "123-", c.g.MMENSAJE) != "-"; });
+  b.Run([&](RunContext& c) { answer_b = F_OPCION(c, "123-", c.g.MMENSAJE) != "-"; });
   EXPECT_TRUE(answer_a);
   EXPECT_FALSE(answer_b);
   EXPECT_EQ(a.ctx().g.MOPCION, "2");
@@ -83,6 +91,7 @@ TEST(OpcionTwoWorkstationsTest, EachPromptReadsItsOwnKeyboard) {
 TEST_F(OpcionTest, MinusLeaves) {
   EXPECT_FALSE(Ask("-"));
   EXPECT_EQ(d_.ctx().g.MOPCION, "-");
+  EXPECT_EQ(answer_, "-");
 }
 
 TEST_F(OpcionTest, RefusesEnterOnTheBlankAnswerAndKeysTheMaskRefuses) {
@@ -109,10 +118,16 @@ TEST(CorrectoTest, EnterAcceptsPlusReviewsMinusDiscards) {
   for (const Case& c : cases) {
     Driver d;
     bool result = !c.result;
-    EXPECT_EQ(d.Run(c.keys, [&](RunContext& ctx) { result = F_CORRECTO(ctx, " +-"); }),
+    std::string answer;
+    EXPECT_EQ(d.Run(c.keys,
+                    [&](RunContext& ctx) {
+                      answer = F_CORRECTO(ctx, " +-", ctx.g.MMENSAJE);
+                      result = answer != "-";
+                    }),
               Outcome::kReturned)
         << c.keys;
     EXPECT_EQ(result, c.result) << c.keys;
+    EXPECT_EQ(answer, c.answer) << c.keys;
     EXPECT_EQ(d.ctx().g.MOPCION, c.answer) << c.keys;
     EXPECT_EQ(d.Text(23, 4, 53),
               "¿ CORRECTO ?  [" + std::string(c.answer) + "]  [+] Revisar / [-] Desechar Cambios");
@@ -121,7 +136,7 @@ TEST(CorrectoTest, EnterAcceptsPlusReviewsMinusDiscards) {
 
 TEST(CorrectoTest, AnswerFieldIsAtColumn19) {
   Driver d;
-  d.Run([](RunContext& c) { F_CORRECTO(c, " +-"); });
+  d.Run([](RunContext& c) { F_CORRECTO(c, " +-", c.g.MMENSAJE); });
   EXPECT_EQ(d.Cursor(), (Pos{23, 19}));
 }
 

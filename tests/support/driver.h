@@ -6,7 +6,7 @@
 //
 //   Driver d;
 //   d.Type("5");
-//   EXPECT_EQ(d.Run([](RunContext& c) { F_OPCION(c, "123-"); }), Outcome::kKeysRanOut);
+//   EXPECT_EQ(d.Run([](RunContext& c) { F_OPCION(c, "123-", ""); }), Outcome::kKeysRanOut);
 //   EXPECT_EQ(d.Bells(), 2);
 //   EXPECT_EQ(d.Cursor(), (Pos{23, 18}));
 //

@@ -108,9 +108,9 @@ class ListingsTest : public ::testing::Test {
 
   // Runs listing `option` with `keys` typed.
   Outcome Listing(char option, const std::string& keys) {
-    w_.ctx().g.MOPCION = std::string(1, option);
+    w_.ctx().g.MOPCION = std::string(1, option);  // as the listings menu leaves it
     w_.ResetBells();
-    return w_.Run(keys, [](RunContext& c) { ENTRALIS(c); });
+    return w_.Run(keys, [option](RunContext& c) { ENTRALIS(c, option); });
   }
 
   std::string ListingFile() const { return ReadBytes(inst_.File(kListingFile)); }

@@ -57,9 +57,9 @@ class MaintenanceTest : public ::testing::Test {
   }
 
   Outcome Task(char option, const std::string& keys) {
-    w_.ctx().g.MOPCION = std::string(1, option);
+    w_.ctx().g.MOPCION = std::string(1, option);  // as the maintenance menu leaves it
     w_.ResetBells();
-    return w_.Run(keys, [](RunContext& c) { ENTRAMAN(c, F_RENTA); });
+    return w_.Run(keys, [option](RunContext& c) { ENTRAMAN(c, option, F_RENTA); });
   }
 
   std::string Message() const {
@@ -142,7 +142,7 @@ TEST_F(MaintenanceTest, RestoringTheIndexesShouldWaitForCompaniesOpenElsewhere) 
   w_.keys().Call([&] { shown = w_.Text(23, 4, 69); });
   w_.Type("-");  // gives up waiting
   w_.ctx().g.MOPCION = "1";
-  EXPECT_EQ(w_.Run([](RunContext& c) { ENTRAMAN(c, F_RENTA); }), Outcome::kReturned);
+  EXPECT_EQ(w_.Run([](RunContext& c) { ENTRAMAN(c, '1', F_RENTA); }), Outcome::kReturned);
   EXPECT_EQ(shown, "¡ HAY EMPRESAS ABIERTAS EN OTROS PUESTOS ! ESPERANDO . . .  [-] Salir");
   EXPECT_EQ(CompanyField(inst_, 15, "CARACTER"), "R ") << "still held by the other";
   EXPECT_EQ(CompanyField(inst_, 5, "CARACTER"), "R ") << "nothing freed without the lock";

@@ -128,7 +128,7 @@ class TransferTest : public ::testing::Test {
     w_.reset();  // a workstation of its own: another one would hold the tables
     w_ = std::make_unique<Workstation>(inst_);
     w_->ctx().g.MOPCION = "4";
-    return w_->Run(keys, [](RunContext& c) { ENTRAMAN(c, F_RENTA); });
+    return w_->Run(keys, [](RunContext& c) { ENTRAMAN(c, '4', F_RENTA); });
   }
 
   std::string Message() const {
