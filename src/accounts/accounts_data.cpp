@@ -35,10 +35,7 @@ CompanyRecord ReadCompanyRecord(RunContext& ctx) {
 }
 
 std::vector<std::string> SectionTexts(RunContext& ctx, std::string_view code) {
-  DeletedRowsScope hidden(ctx.db, false);
-  std::vector<std::string> texts;
-  for (TextRow& row : ReadTextSection(Db(ctx), code)) texts.push_back(std::move(row.text));
-  return texts;
+  return LiveTextRows(Db(ctx), code);
 }
 
 bool LoadMemoria(RunContext& ctx, std::string_view code, MemoriaValues& AMEMO1,

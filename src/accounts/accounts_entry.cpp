@@ -5,6 +5,7 @@
 #include "accounts/accounts_data.h"
 #include "accounts/memoria_entry.h"
 #include "model/amounts.h"
+#include "model/text_rows.h"
 #include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
@@ -45,8 +46,6 @@ void DrawMenu(RunContext& ctx) {
 
 // ---- Management report ---------------------------------------------------------
 
-constexpr int kReportLines = 8;
-constexpr size_t kReportWidth = 60;
 constexpr int kReportRows[kReportLines] = {10, 11, 13, 14, 16, 17, 19, 20};
 
 void DrawReport(RunContext& ctx) {
@@ -143,18 +142,15 @@ void ENTRACUE(RunContext& ctx) {
 }
 
 bool F_CUEINFOR(RunContext& ctx) {
-  std::array<std::string, kReportLines> lines;
-  const std::vector<std::string> stored = SectionTexts(ctx, "IG");
-  for (size_t i = 0; i < lines.size(); ++i) {
-    lines[i] = PadRight(i < stored.size() ? Columns(stored[i], 1, kReportWidth) : "", kReportWidth);
-  }
+  ManagementReport report = ManagementReport::Decode(SectionTexts(ctx, "IG"));
+  auto& lines = report.lines;
   EntryPage page;
   page.draw = DrawReport;
   page.forms = {[&](RunContext& c) {
     for (size_t i = 0; i < lines.size(); ++i) F_GET(c, kReportRows[i], 5, lines[i]);
   }};
   if (RunEntryPage(ctx, page) != PageResult::kAcceptedEdited) return false;
-  SaveAccountsTexts(ctx, {{"IG", std::vector<std::string>(lines.begin(), lines.end())}});
+  SaveAccountsTexts(ctx, {{"IG", report.Encode()}});
   return true;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "accounts/accounts_data.h"
-#include "accounts/certificate.h"
 #include "model/accounts_keys.h"
+#include "model/text_rows.h"
 #include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
@@ -218,7 +218,7 @@ std::string MunicipalityLine(const CompanyRecord& r) {
 
 std::string Activity(RunContext& ctx) {
   const std::vector<std::string> rows = SectionTexts(ctx, "I2");
-  return rows.empty() ? std::string() : std::string(Columns(rows[0], 1, 50));
+  return rows.empty() ? std::string() : ActivityRow::Decode(rows[0]).name;
 }
 
 }  // namespace
@@ -415,31 +415,8 @@ namespace {
 // An empty line.
 void EmptyLine(PrintSession& ps) { ps.MLIN += 1; }
 
-// The 8 lines of the management report, blank for missing rows.
-std::vector<std::string> ReportLines(const std::vector<std::string>& rows) {
-  std::vector<std::string> lines;
-  for (size_t n = 0; n < 8; ++n) {
-    lines.push_back(PadRight(n < rows.size() ? Columns(rows[n], 1, 60) : std::string_view(), 60));
-  }
-  return lines;
-}
-
-// The people of "I4": row 1 of each person and its second row.
-struct Person {
-  std::string row1, row2;
-};
-std::vector<Person> Persons(RunContext& ctx) {
-  const std::vector<std::string> rows = SectionTexts(ctx, "I4");
-  std::vector<Person> persons;
-  for (size_t n = 0; n < rows.size(); n += 2) {
-    persons.push_back({rows[n], n + 1 < rows.size() ? rows[n + 1] : std::string()});
-  }
-  return persons;
-}
-
-std::string Field(const std::string& row, size_t first, size_t width) {
-  return PadRight(Columns(row, first, width), width);
-}
+// The people of "I4".
+std::vector<PersonRows> Persons(RunContext& ctx) { return DecodePersons(SectionTexts(ctx, "I4")); }
 
 }  // namespace
 
@@ -447,7 +424,8 @@ bool VISCUI(PrintSession& ps) {
   RunContext& ctx = ps.ctx();
   const std::vector<std::string> rows = SectionTexts(ctx, "IG");
   if (rows.empty()) return true;
-  const std::vector<std::string> lines = ReportLines(rows);
+  const ManagementReport report = ManagementReport::Decode(rows);
+  const auto& lines = report.lines;
   const CompanyRecord r = ReadCompanyRecord(ctx);
   const Declaration& d = ctx.decl;
   PositionBeforeBlock(ps, "IG");
@@ -486,13 +464,13 @@ bool VISCUI(PrintSession& ps) {
 
 bool VISCUC(PrintSession& ps) {
   RunContext& ctx = ps.ctx();
-  const Certificate c = DecodeCertificate(SectionTexts(ctx, "CJ"));
+  const Certificate c = Certificate::Decode(SectionTexts(ctx, "CJ"));
   const Date meeting = MeetingDate(SectionTexts(ctx, "CE"));
   const std::vector<std::string> i3 = SectionTexts(ctx, "I3");
-  const std::vector<Person> persons = Persons(ctx);
+  const std::vector<PersonRows> persons = Persons(ctx);
   const bool has_report = !SectionTexts(ctx, "IG").empty();
   const CompanyRecord r = ReadCompanyRecord(ctx);
-  const int model = ModelNumber(c);
+  const int model = c.ModelNumber();
   const bool support = ctx.g.MDEPODIGI == "1";
   auto is = [&](std::initializer_list<int> models) {
     return std::find(models.begin(), models.end(), model) != models.end();
@@ -503,16 +481,16 @@ bool VISCUC(PrintSession& ps) {
   // 2-3: the signers, their positions, the company.
   std::string positions;
   bool first = true;
-  for (const Person& p : persons) {
-    if (Field(p.row1, 49, 1) != "+") continue;
-    const std::string name = Field(p.row1, 11, 35);
+  for (const PersonRows& p : persons) {
+    if (p.signs_certificate != "+") continue;
+    const std::string& name = p.name;
     if (first) {
       F_VISSO(ps, 1, 1, 12, name);
     } else {
       F_VISSO(ps, 0, 1, 8, "y don " + name);
     }
     first = false;
-    const char code = Field(p.row1, 47, 1)[0];
+    const char code = p.Office();
     if (code >= '1' && code <= '9') positions += std::string(A_CARGO[code - '0']) + " ";
   }
   if (first) TextRows(ps, 1);
@@ -649,12 +627,12 @@ bool VISCUC(PrintSession& ps) {
   if (!Pause(ps)) return false;
   // 15: the date the accounts were drawn up and who signed them.
   EmptyLine(ps);
-  const std::string drawn_up = i3.empty() ? std::string() : std::string(Columns(i3[0], 70, 8));
+  const std::string drawn_up = i3.empty() ? std::string() : Dtoc(I3Data::Decode(i3).M_FECHAFIR);
   F_VISSO(ps, 1, 1, 62, drawn_up, 1, 61);
   bool unsigned_director = false;
-  for (const Person& p : persons) {
-    const char code = Field(p.row1, 47, 1)[0];
-    if (code >= '1' && code <= '8' && Field(p.row1, 51, 1) != "+") unsigned_director = true;
+  for (const PersonRows& p : persons) {
+    const char code = p.Office();
+    if (code >= '1' && code <= '8' && p.signs_accounts != "+") unsigned_director = true;
   }
   if (unsigned_director) {
     SkipTexts(ps, 1);
@@ -695,19 +673,20 @@ bool VISCUR(PrintSession& ps) {
   F_VISSO(ps, 0, 1, 1,
           "APELLIDOS Y NOMBRE                 *CARGO         F.NOMBR. DUR*TOMO  FOLIO Nº*"_cp850);
   int listed = 0;
-  for (const Person& p : Persons(ctx)) {
-    const std::string code = Field(p.row1, 47, 1);
+  for (const PersonRows& p : Persons(ctx)) {
+    const std::string& code = p.office;
     if (IsBlank(code)) continue;
     const int n = code[0] >= '0' && code[0] <= '9' ? code[0] - '0' : -1;
     const std::string position = n == 0 ? std::string(A_CARGO[10])
                                  : n > 0 ? std::string(A_CARGO[n]) : std::string();
-    F_VISSO(ps, 0, 1, 1, Field(p.row1, 11, 35));
+    const OfficeData& o = p.office_data;
+    F_VISSO(ps, 0, 1, 1, p.name);
     F_VISSO(ps, 0, 0, 37, position);
-    F_VISSO(ps, 0, 0, 51, Field(p.row2, 1, 8));
-    F_VISSO(ps, 0, 0, 60, Field(p.row2, 9, 2));
-    F_VISSO(ps, 0, 0, 64, Field(p.row2, 26, 5));
-    F_VISSO(ps, 0, 0, 70, Field(p.row2, 31, 5));
-    F_VISSO(ps, 0, 0, 76, Field(p.row2, 36, 1));
+    F_VISSO(ps, 0, 0, 51, o.appointed);
+    F_VISSO(ps, 0, 0, 60, o.duration);
+    F_VISSO(ps, 0, 0, 64, o.volume);
+    F_VISSO(ps, 0, 0, 70, o.folio);
+    F_VISSO(ps, 0, 0, 76, o.entry);
     if (++listed % 10 == 0 && !Pause(ps)) return false;
   }
   EmptyLine(ps);

@@ -146,11 +146,6 @@ void Form(RunContext& ctx, int model, Certificate& c, Date& meeting, bool draw_o
   field(row, 34, c.certificate_date);
 }
 
-std::string CeRow(const std::vector<std::string>& stored, Date meeting) {
-  std::string row = stored.empty() ? std::string(78, ' ') : PadRight(stored[0], 78);
-  return row.replace(17, 8, Dtoc(meeting));
-}
-
 }  // namespace
 
 bool F_CUECERTI(RunContext& ctx) {
@@ -160,9 +155,9 @@ bool F_CUECERTI(RunContext& ctx) {
   Certificate c;
   Date meeting = kDefaultDate;
   if (exists) {
-    c = DecodeCertificate(cj);
+    c = Certificate::Decode(cj);
   } else {
-    c.place = PadRight(Columns(ReadCompanyRecord(ctx).MUNIC, 1, 15), 15);
+    c.place = PadRight(ReadCompanyRecord(ctx).MUNIC, cj::kPlace.width);
     c.certificate_date = kDefaultDate;
   }
   if (!ce.empty()) meeting = MeetingDate(ce);
@@ -170,7 +165,7 @@ bool F_CUECERTI(RunContext& ctx) {
   DrawAccountsScreen(ctx, " 1.6.3.- CERTIFICACION DE JUNTA ");
   const int model = AskModel(ctx);
   if (model == 0) return false;
-  const bool model_changed = exists && ModelNumber(c) != model;
+  const bool model_changed = exists && c.ModelNumber() != model;
   c.model = std::string(1, static_cast<char>('0' + model));
 
   const ResultLines proposal =
@@ -188,13 +183,13 @@ bool F_CUECERTI(RunContext& ctx) {
   const PageResult r = RunEntryPage(ctx, page);
   if (!(r == PageResult::kAcceptedEdited || (model_changed && PageAccepted(r)))) return false;
 
-  std::vector<std::string> rows = {EncodeCertificateRow(c), c.result1, c.result2};
+  std::vector<std::string> rows = {c.EncodeRow(), c.result1, c.result2};
   if (LimitedConvened(model)) rows.push_back(c.line4);
   if (PublicConvened(model)) {
     rows.push_back(c.line4);
     rows.push_back(c.line5);
   }
-  SaveAccountsTexts(ctx, {{"CE", {CeRow(ce, meeting)}}, {"CJ", rows}});
+  SaveAccountsTexts(ctx, {{"CE", {MeetingRow(ce, meeting)}}, {"CJ", rows}});
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include "accounts/accounts_data.h"
 #include "shell/print_session.h"
 #include "model/accounts_keys.h"
-#include "platform/dbf_value.h"
+#include "model/text_rows.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "shell/run_context.h"
@@ -19,8 +19,6 @@ const Date kCalendarStart = Date::FromYmd(2016, 1, 1);
 const Date kCalendarEnd = Date::FromYmd(2016, 12, 31);
 // Certificate signers written at most.
 constexpr int kMaxSigners = 10;
-// Columns of a person's first "I4" row.
-constexpr size_t kPersonNameCol = 11, kPersonNameWidth = 35, kSignsCertificateCol = 49;
 
 // The letter a code page 850 character becomes in the document, or 0 when
 // it is not one of the converted letters.
@@ -53,19 +51,6 @@ void HeaderElement(PrintSession& ps, std::string_view name, std::string_view con
   F_XMLSIM(ps, 1, 0, "<" + n + ">" + XmlEscape(content) + "</" + n + ">");
 }
 
-// Characters first..first+width-1 (1-based) of row `n` (0-based) of a
-// section, blank when the row is missing.
-std::string Part(const std::vector<std::string>& rows, size_t n, size_t first, size_t width) {
-  if (n >= rows.size()) return std::string();
-  return std::string(Columns(rows[n], first, width));
-}
-
-double NumberIn(const std::vector<std::string>& rows, size_t n, size_t first) {
-  double value = 0;
-  (void)ParseNumber(Part(rows, n, first, 6), &value);
-  return value;
-}
-
 void WriteYearMonthDay(PrintSession& ps, int code, Date d, int year_offset) {
   if (d.blank()) return;
   F_XMLCOD(ps, code + 1, d.year() + year_offset, 4, 0);
@@ -92,20 +77,22 @@ void WriteIdentification(PrintSession& ps, const CompanyRecord& r) {
   F_XMLCOD(ps, 1025, Columns(r.CODIGPOS, 1, 2));
   F_XMLCOD(ps, 1031, r.TELEFONO);
   const std::vector<std::string> activities = SectionTexts(ctx, "I2");
-  if (!activities.empty()) F_XMLCOD(ps, 2010, Part(activities, 0, 1, 50));
+  if (!activities.empty()) F_XMLCOD(ps, 2010, ActivityRow::Decode(activities[0]).name);
   F_XMLCOD(ps, 2001, r.CNAE);
 
-  const std::vector<std::string> i3 = SectionTexts(ctx, "I3");
-  if (!i3.empty()) {
-    for (const auto& [code, col] : {std::pair{4001, 15}, {40019, 21}, {4002, 27}, {40029, 33}}) {
-      F_XMLCOD(ps, code, NumberIn(i3, 0, static_cast<size_t>(col)));
+  const std::vector<std::string> i3_rows = SectionTexts(ctx, "I3");
+  const I3Data i3 = I3Data::Decode(i3_rows);
+  // The staff figures: key, APERSO element (1-4 in row 1, 5-14 in row 2).
+  if (!i3_rows.empty()) {
+    for (const auto& [code, n] : {std::pair{4001, 1}, {40019, 2}, {4002, 3}, {40029, 4}}) {
+      F_XMLCOD(ps, code, i3.Staff(n));
     }
   }
-  if (i3.size() >= 2) {
-    for (const auto& [code, col] : {std::pair{4010, 31}, {40109, 1}, {4120, 37}, {41209, 7},
-                                    {4121, 49}, {41219, 19}, {4122, 43}, {41229, 13},
-                                    {4123, 55}, {41239, 25}}) {
-      F_XMLCOD(ps, code, NumberIn(i3, 1, static_cast<size_t>(col)));
+  if (i3_rows.size() >= 2) {
+    for (const auto& [code, n] : {std::pair{4010, 10}, {40109, 5}, {4120, 11}, {41209, 6},
+                                  {4121, 13}, {41219, 8}, {4122, 12}, {41229, 7},
+                                  {4123, 14}, {41239, 9}}) {
+      F_XMLCOD(ps, code, i3.Staff(n));
     }
   }
   F_XMLCOD(ps, 1102, r.PERINI);
@@ -120,7 +107,7 @@ void WriteIdentification(PrintSession& ps, const CompanyRecord& r) {
     F_XMLCOD(ps, 110129, r.PERFIN.month(), 2, 0);
     F_XMLCOD(ps, 110139, r.PERFIN.day(), 2, 0);
   }
-  if (i3.size() >= 3) F_XMLCOD(ps, 1903, Part(i3, 2, 1, 64) + Part(i3, 3, 1, 64));
+  if (i3_rows.size() >= 3) F_XMLCOD(ps, 1903, i3.ANODAT(1) + i3.ANODAT(2));
   F_XMLCOD(ps, 1902, "0");
 }
 
@@ -137,12 +124,12 @@ void WriteClosing(PrintSession& ps, const CompanyRecord& r) {
   for (int code : {8080850, 8080851, 8080852, 8080855, 8080800, 8080811, 8080819}) {
     F_XMLCOD(ps, code, "1");
   }
-  const std::vector<std::string> persons = SectionTexts(ctx, "I4");
   int signers = 0;
-  for (size_t n = 0; n < persons.size() && signers < kMaxSigners; n += 2) {
-    if (Part(persons, n, kSignsCertificateCol, 1) != "+") continue;
+  for (const PersonRows& p : DecodePersons(SectionTexts(ctx, "I4"))) {
+    if (signers == kMaxSigners) break;
+    if (p.signs_certificate != "+") continue;
     ++signers;
-    F_XMLCOD(ps, 8091000 + signers, Part(persons, n, kPersonNameCol, kPersonNameWidth));
+    F_XMLCOD(ps, 8091000 + signers, p.name);
   }
   F_XMLCOD(ps, 8081010, "333301001001E00010");
   F_XMLCOD(ps, 8081201, mem.MMEMPRENOM);

@@ -6,6 +6,7 @@
 #include "entry/renta.h"
 #include "model/balance.h"
 #include "model/snapshot.h"
+#include "model/text_rows.h"
 #include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
@@ -114,33 +115,6 @@ std::string Ask(RunContext& ctx, std::string_view prompt, int answer_col) {
 
 }  // namespace
 
-BankData::BankData() {
-  A_BANCO[0] = "";
-  A_BANCO[1] = std::string(2, ' ');
-  for (int i = 2; i <= 6; ++i) A_BANCO[i] = std::string(4, ' ');
-  A_BANCO[7] = std::string(13, ' ');
-  A_BANCO[8] = " ";
-  A_BANCO[9] = " ";
-}
-
-BankData DecodeBank(const std::string& text) {
-  const std::string t = PadRight(text, kBankRowWidth);
-  BankData b;
-  b.A_BANCO[1] = t.substr(0, 2);
-  for (int i = 2; i <= 6; ++i) b.A_BANCO[i] = t.substr(2 + 4 * (i - 2), 4);
-  b.A_BANCO[7] = t.substr(22, 13);
-  b.A_BANCO[8] = t.substr(35, 1);
-  b.A_BANCO[9] = t.substr(36, 1);
-  return b;
-}
-
-std::string EncodeBank(const BankData& b) {
-  std::string t = PadRight(b.A_BANCO[1], 2);
-  for (int i = 2; i <= 6; ++i) t += PadRight(b.A_BANCO[i], 4);
-  t += PadRight(b.A_BANCO[7], 13) + PadRight(b.A_BANCO[8], 1) + PadRight(b.A_BANCO[9], 1);
-  return t;
-}
-
 bool ACABAR(RunContext& ctx) {
   CompanySnapshot s = LoadCompanySnapshot(ctx, ctx.g.MNUMERO);
   const std::string estado = s.Text("ESTADO");
@@ -184,11 +158,11 @@ bool F_PREPABAN(RunContext& ctx) {
   const CompanySnapshot s = LoadCompanySnapshot(ctx, ctx.g.MNUMERO);
   const double state_result = s.Value({"L5", 1, 19});
   const double other_result = s.Value({"L5", 1, 20});
-  const bool complementary = s.Chars("I3", 1, 8, 1) == "+";
+  const bool complementary = I3Data::Decode(s.TextRows("I3")).Flag(i3::kComplementary) == '+';
   ctx.con.Say(10, 34, kDirectDebit);
   ctx.con.Say(11, 10, kIban);
 
-  BankData bank = DecodeBank(s.Present("BA") ? s.Chars("BA", 1, 1, kBankRowWidth) : "");
+  BankData bank = BankData::Decode(s.TextRows("BA"));
   // The lines shown below the account, each two rows below the previous.
   struct Line {
     int row;
@@ -233,10 +207,7 @@ bool F_PREPABAN(RunContext& ctx) {
   page.accept = [&bank](RunContext& c) {
     ClearMessageLine(c);
     ShowMessage(c, kSaving);
-    const std::string text = EncodeBank(bank);
-    std::vector<std::string> rows;
-    if (!IsBlank(text)) rows.push_back(text);
-    SaveTextSection(Db(c), "BA", rows, 0);
+    SaveTextSection(Db(c), "BA", bank.Encode(), 0);
   };
   RunEntryPage(ctx, page);
   return true;

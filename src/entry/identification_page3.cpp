@@ -125,7 +125,7 @@ bool F_DATOS3(RunContext& ctx) {
   const PageResult result = RunEntryPage(ctx, page);
   CloseRegimeTable(ctx, regime);
   if (result == PageResult::kAcceptedEdited) {
-    SetRegimeGlobals(ctx, data);
+    SetRegimeGlobals(ctx.decl, data);
     SaveI3(ctx, data);
   }
   return PageAccepted(result);

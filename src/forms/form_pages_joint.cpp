@@ -12,18 +12,24 @@ namespace talvera {
 
 using namespace form;
 
+namespace {
+using Fu = RestructuringData;
+}  // namespace
+
 FormPage RestructuringLines() {
   return Lines({
       Caption(), Caption(),
-      TextLine(52, RestructuringText(1, 1, 1)), TextLine(52, RestructuringText(1, 2, 9)),
-      TextLine(34, RestructuringText(1, 11, 45)), TextLine(52, RestructuringText(2, 2, 9)),
-      TextLine(34, RestructuringText(2, 11, 45)),
+      TextLine(52, RestructuringText(&Fu::kind)), TextLine(52, RestructuringText(&Fu::first_id)),
+      TextLine(34, RestructuringText(&Fu::first_name)),
+      TextLine(52, RestructuringText(&Fu::second_id)),
+      TextLine(34, RestructuringText(&Fu::second_name)),
       TextLine(52, [](const CompanySnapshot& s) {
         const Date d = RestructuringDate(s);
         return d.blank() ? std::string() : Dtoc(d);
       }),
-      Line(66, RestructuringAmount(1, 64)), Line(66, RestructuringAmount(2, 56)),
-      Line(66, RestructuringAmount(2, 68)), Caption(), Break(),
+      Line(66, RestructuringAmount(&Fu::first_amount)),
+      Line(66, RestructuringAmount(&Fu::second_amount)),
+      Line(66, RestructuringAmount(&Fu::third_amount)), Caption(), Break(),
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/balance.h"
 #include "model/profit_loss.h"
+#include "platform/fixed_text.h"
 
 namespace talvera {
 
@@ -50,18 +51,18 @@ int CompanySnapshot::Rows(std::string_view code) const {
   return 0;
 }
 
-std::string CompanySnapshot::Chars(std::string_view code, int row, int from, int length) const {
-  std::string out(static_cast<size_t>(length > 0 ? length : 0), ' ');
+const std::vector<std::string>& CompanySnapshot::TextRows(std::string_view code) const {
+  static const std::vector<std::string> kNone;
   const auto it = text.find(code);
-  if (it == text.end() || row < 1 || row > static_cast<int>(it->second.size())) return out;
-  const std::string& t = it->second[static_cast<size_t>(row - 1)];
-  for (int i = 0; i < length; ++i) {
-    const int at = from + i;  // 1-based
-    if (at >= 1 && at <= static_cast<int>(t.size())) {
-      out[static_cast<size_t>(i)] = t[static_cast<size_t>(at - 1)];
-    }
-  }
-  return out;
+  return it == text.end() ? kNone : it->second;
+}
+
+std::string CompanySnapshot::Chars(std::string_view code, int row, int from, int length) const {
+  if (length <= 0) return std::string();
+  const std::vector<std::string>& rows = TextRows(code);
+  const bool in = row >= 1 && row <= static_cast<int>(rows.size());
+  return Cut(in ? std::string_view(rows[static_cast<size_t>(row - 1)]) : std::string_view(),
+             {from, length});
 }
 
 std::string CompanySnapshot::Text(std::string_view field) const {

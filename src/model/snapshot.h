@@ -12,7 +12,7 @@
 //   const CompanySnapshot s = LoadCompanySnapshot(ctx, 7);
 //   s.Value({"A6", 1, 40});             // the tax base; 0 without an "A6" row
 //   s.Present("BA");                    // the bank row exists
-//   s.Chars("I3", 1, 4, 1);             // I3[4]
+//   I3Data::Decode(s.TextRows("I3"));   // a text section (model/text_rows.h)
 //   s.Text("NIF");  s.DateField("PERINI");
 #ifndef TALVERA_MODEL_SNAPSHOT_H_
 #define TALVERA_MODEL_SNAPSHOT_H_
@@ -54,8 +54,11 @@ struct CompanySnapshot : public ValueSource {
   bool Present(std::string_view code) const;
   // The number of rows of a section (numeric or text).
   int Rows(std::string_view code) const;
+  // The rows of a text section (none when it is absent).
+  const std::vector<std::string>& TextRows(std::string_view code) const;
   // Characters from..from+length-1 (1-based) of row `row` of a text
-  // section, blanks past the end of the text or of the section.
+  // section, blanks past the end of the text or of the section.  Pages
+  // read a section through its codec (model/text_rows.h).
   std::string Chars(std::string_view code, int row, int from, int length) const;
   // A character field of the company row ("" when unknown); a date field.
   std::string Text(std::string_view field) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/text_rows.h"
+
 namespace talvera {
 namespace {
 
@@ -17,16 +19,6 @@ void Zero(ValueRow& row, int from, int to) {
 // Values to..to+count-1 of `row` from values from..from+count-1 of `old`.
 void Take(ValueRow& row, int to, const ValueRow& old, int from, int count) {
   for (int i = 0; i < count; ++i) row[to + i] = old[from + i];
-}
-
-// Character n (1-based) of a text, a space beyond its end.
-char At(std::string_view text, size_t n) { return n <= text.size() ? text[n - 1] : ' '; }
-
-// Characters from..to (1-based) of a text, spaces beyond its end.
-std::string Chars(std::string_view text, size_t from, size_t to) {
-  std::string out;
-  for (size_t n = from; n <= to; ++n) out += At(text, n);
-  return out;
 }
 
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -121,33 +113,24 @@ std::vector<ValueRow> ConvertNumericSection(std::string_view code,
   return rows;
 }
 
-std::string ConvertI3FirstRow(std::string_view o) {
-  std::string t;
-  t += At(o, 1);
-  t += ' ';
-  t += At(o, 3);
-  t += (At(o, 4) == '1' || At(o, 4) == '2') ? '+' : ' ';
-  t += At(o, 5);
-  t += ' ';
-  t += Chars(o, 7, 14);
-  t += Chars(o, 15, 20);
-  t += Chars(o, 15, 20);
-  t += Chars(o, 27, 32);
-  t += Chars(o, 27, 32);
-  t += " 8  ";
-  t += Chars(o, 43, 46);
-  t += ' ';
-  t += At(o, 48);
-  t += ' ';
-  t += Chars(o, 50, 52);
-  t += At(o, 53);
-  t += "    ";
-  t += Chars(o, 58, 69);
-  t += "30-03-17";
-  return t;
+std::string ConvertI3FirstRow(std::string_view old) {
+  std::string row = Cut(old, {1, kI3Row1Width});
+  // AREGIM 2, 6, 16, 18 and 23 (characters 2, 6, 47, 49 and 54) cleared.
+  for (const int n : {i3::kGroup, 6, i3::kNoReducedB, 18, 23}) Put(row, i3::Flag(n), "");
+  const char size = Cut(old, i3::Flag(i3::kReducedSize))[0];
+  Put(row, i3::Flag(i3::kReducedSize), size == '1' || size == '2' ? "+" : "");
+  Put(row, i3::Staff(2), Cut(old, i3::Staff(1)));
+  Put(row, i3::Staff(4), Cut(old, i3::Staff(3)));
+  Put(row, i3::kHojasReg, " 8");
+  Put(row, i3::kGap, "");
+  Put(row, i3::kFormulation, "30-03-17");
+  return row;
 }
 
-std::string ConvertI3SecondRow(std::string_view old) { return Chars(old, 31, 60); }
+std::string ConvertI3SecondRow(std::string_view old) {
+  // APERSO 10-14 (this year's detailed figures) become APERSO 5-9.
+  return Cut(old, {i3::Staff(10).first, 5 * kApersoWidth});
+}
 
 std::string ConvertI3FreeRow() { return std::string(76, ' '); }
 

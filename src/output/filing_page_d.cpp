@@ -17,18 +17,18 @@ double Result(const CompanySnapshot& s) { return s.Value(ElementOf(l5::kRow, l5:
 // "R" (refund waived), "D" (refund to the account) or a space.
 std::string RefundKind(const CompanySnapshot& s) {
   if (Result(s) >= 0) return " ";
-  if (CharIs(s, "BA", 37, '+')) return "R";
+  if (Bank(s).RefundWaived()) return "R";
   return s.Present("BA") ? "D" : " ";
 }
 
 // "H" (paid in cash), "U" (direct debit) or a space.
 std::string PaymentKind(const CompanySnapshot& s) {
   if (Result(s) <= 0) return " ";
-  if (CharIs(s, "BA", 36, '+')) return "H";
+  if (Bank(s).PaidInCash()) return "H";
   return s.Present("BA") ? "U" : " ";
 }
 
-std::string Account(const CompanySnapshot& s) { return "ES" + s.Chars("BA", 1, 1, 22); }
+std::string Account(const CompanySnapshot& s) { return "ES" + Bank(s).Account(); }
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "model/deductions.h"
 #include "model/profit_loss.h"
 #include "model/special_regimes.h"
-#include "model/text_values.h"
+#include "model/text_rows.h"
 #include "output/filing_pages.h"
 #include "output/filing_vocabulary.h"
 
@@ -241,23 +241,22 @@ FilingPage IMPSO22(const FilingOptions&, int) {
 
 namespace {
 
-FilingField FuText(int width, int row, int from, int length) {
-  return X(width, RestructuringText(row, from, length));
-}
+using Fu = RestructuringData;
 
-Figure FuAmount(int row, int from) { return RestructuringAmount(row, from); }
+FilingField FuText(int width, std::string Fu::*field) { return X(width, RestructuringText(field)); }
 
 }  // namespace
 
 FilingPage IMPSO23(const FilingOptions&, int) {
   FilingPage page = {
-      FuText(1, 1, 1, 1), FuText(9, 1, 2, 9), FuText(40, 1, 11, 45), FuText(9, 2, 2, 9),
-      FuText(40, 2, 11, 45),
+      FuText(1, &Fu::kind), FuText(9, &Fu::first_id), FuText(40, &Fu::first_name),
+      FuText(9, &Fu::second_id), FuText(40, &Fu::second_name),
       N(8, Snap([](const CompanySnapshot& s) {
         const Date d = RestructuringDate(s);
         return d.blank() ? 0.0 : d.year() * 10000.0 + d.month() * 100 + d.day();
       })),
-      A(FuAmount(1, 64)), A(FuAmount(2, 56)), A(FuAmount(2, 68)),
+      A(RestructuringAmount(&Fu::first_amount)), A(RestructuringAmount(&Fu::second_amount)),
+      A(RestructuringAmount(&Fu::third_amount)),
   };
   for (int k = 0; k < 4; ++k) Add(page, Fields({Spaces(99), ZeroText(8), ZeroAmounts(3)}));
   return page;
@@ -277,26 +276,24 @@ double SharedBase(const CompanySnapshot& s) {
   return b < 0 && type != "3" && type != "4" ? 0.0 : b;
 }
 
-double MemberPercentage(std::string_view row) { return Round(NumberInText(Part(row, 52, 8)), 4); }
-
 std::vector<FilingField> MemberSlot(size_t n) {
   const auto row = [n](const CompanySnapshot& s) {
     const std::vector<std::string> e = Entries(s, "T1");
-    return n <= e.size() ? e[n - 1] : std::string();
+    return MemberRow::Decode(n <= e.size() ? e[n - 1] : std::string());
   };
   return {
-      X(9, [row](const CompanySnapshot& s) { return IdNumber(Part(row(s), 1, 10)); }),
-      Flag([row](const CompanySnapshot& s) { return Part(row(s), 62, 1) == "X"; }),
-      X(1, [row](const CompanySnapshot& s) { return Part(row(s), 60, 1); }),
+      X(9, [row](const CompanySnapshot& s) { return IdNumber(row(s).nif); }),
+      Flag([row](const CompanySnapshot& s) { return row(s).representative == "X"; }),
+      X(1, [row](const CompanySnapshot& s) { return row(s).kind; }),
       X(1, [row](const CompanySnapshot& s) {
-        return s.declaration.M_TIPOTRAN == "4" ? Part(row(s), 61, 1) : std::string();
+        return s.declaration.M_TIPOTRAN == "4" ? row(s).residence : std::string();
       }),
-      X(34, [row](const CompanySnapshot& s) { return Part(row(s), 11, 29); }),
-      X(2, [row](const CompanySnapshot& s) { return Part(row(s), 40, 2); }),
+      X(34, [row](const CompanySnapshot& s) { return row(s).name; }),
+      X(2, [row](const CompanySnapshot& s) { return row(s).province; }),
       A(Snap([row](const CompanySnapshot& s) {
-        return Money(SharedBase(s) * MemberPercentage(row(s)) / 100);
+        return Money(SharedBase(s) * row(s).percentage / 100);
       })),
-      N(7, Snap([row](const CompanySnapshot& s) { return MemberPercentage(row(s)) * 10000; })),
+      N(7, Snap([row](const CompanySnapshot& s) { return row(s).percentage * 10000; })),
   };
 }
 

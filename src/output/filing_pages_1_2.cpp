@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/settlement.h"
-#include "model/text_values.h"
+#include "model/text_rows.h"
 #include "output/filing_pages.h"
 #include "output/filing_vocabulary.h"
 #include "platform/fixed_text.h"
@@ -23,49 +23,49 @@ double Result(const CompanySnapshot& s) { return s.Value(ElementOf(l5::kRow, l5:
 std::string DeclarationType(const CompanySnapshot& s) {
   const double r = Result(s);
   const bool bank = s.Present("BA");
-  if (r < 0) return bank && CharIs(s, "BA", 37, '+') ? "R" : bank ? "D" : " ";
-  if (r > 0) return bank && CharIs(s, "BA", 36, '+') ? "I" : bank ? "U" : " ";
+  const BankData b = Bank(s);
+  if (r < 0) return bank && b.RefundWaived() ? "R" : bank ? "D" : " ";
+  if (r > 0) return bank && b.PaidInCash() ? "I" : bank ? "U" : " ";
   return "N";
 }
 
-Condition I3Flag(int k) {
-  return [k](const CompanySnapshot& s) { return CharIs(s, "I3", k, '+'); };
+// AREGIM n of "I3" is "+".
+Condition I3Flag(int n) {
+  return [n](const CompanySnapshot& s) { return I3(s).Flag(n) == '+'; };
 }
 
-// The first person of "I4" whose row 1 has "+" at character `k`, or null.
-std::vector<Person> PersonsMarked(const CompanySnapshot& s, int k, size_t at_most) {
-  std::vector<Person> out;
-  for (const Person& p : Persons(s)) {
-    if (out.size() < at_most && p.Char(k) == '+') out.push_back(p);
+// The first `at_most` persons of "I4" with "+" in the flag `flag`.
+std::vector<PersonRows> PersonsMarked(const CompanySnapshot& s, std::string PersonRows::*flag,
+                                      size_t at_most) {
+  std::vector<PersonRows> out;
+  for (const PersonRows& p : Persons(s)) {
+    if (out.size() < at_most && p.*flag == "+") out.push_back(p);
   }
   return out;
 }
 
-constexpr int kCertificateSigner = 49;
-constexpr int kReturnSigner = 48;
-
 // The return signer n (1-3), or an empty person.
-Person Signer(const CompanySnapshot& s, size_t n) {
-  const std::vector<Person> signers = PersonsMarked(s, kReturnSigner, 3);
-  return n <= signers.size() ? signers[n - 1] : Person{};
+PersonRows Signer(const CompanySnapshot& s, size_t n) {
+  const std::vector<PersonRows> signers = PersonsMarked(s, &PersonRows::signs_return, 3);
+  return n <= signers.size() ? signers[n - 1] : PersonRows{};
 }
 
 // The 65 characters of signer n.
 std::vector<FilingField> SignerBlock(size_t n) {
   const auto name = [n](int from, int length) {
     return X(18, [n, from, length](const CompanySnapshot& s) {
-      return Part(Part(Signer(s, n).row1, 11, 35), from, length);
+      return Cut(Signer(s, n).name, {from, length});
     });
   };
   return {
       name(1, 18),
       name(19, 17),
-      X(9, [n](const CompanySnapshot& s) { return IdNumber(Part(Signer(s, n).row1, 1, 10)); }),
+      X(9, [n](const CompanySnapshot& s) { return IdNumber(Signer(s, n).nif); }),
       N(8, Snap([n](const CompanySnapshot& s) {
-          const Date d = DateInText(Part(Signer(s, n).row2, 1, 8));
+          const Date d = Signer(s, n).office_data.AppointedDate();
           return d.blank() ? 0.0 : d.year() * 10000.0 + d.month() * 100 + d.day();
         })),
-      X(12, [n](const CompanySnapshot& s) { return Part(Signer(s, n).row2, 11, 15); }),
+      X(12, [n](const CompanySnapshot& s) { return Signer(s, n).office_data.notary; }),
   };
 }
 
@@ -105,20 +105,20 @@ FilingPage IMPSO1(const FilingOptions& o, int) {
       Flag(I3Flag(11)),                                                       // 163
       Flag(I3Flag(12)),                                                       // 164
       ZeroText(1),                                                            // 165
-      Flag(I3Flag(54)),                                                       // 166
+      Flag(I3Flag(23)),                                                       // 166
       ZeroText(2),                                                            // 167
-      Flag(I3Flag(47)),                                                       // 169
+      Flag(I3Flag(16)),                                                       // 169
       Flag(I3Flag(4)),                                                        // 170
       Flag(RegimeAndType('3', '5')),                                          // 171
       ZeroText(1),                                                            // 172
       Flag(I3Flag(3)),                                                        // 173
       ZeroText(1),                                                            // 174
-      Flag(I3Flag(46)),                                                       // 175
+      Flag(I3Flag(15)),                                                       // 175
       ZeroText(1),                                                            // 176
       Flag(I3Flag(9)),                                                        // 177
       Flag(I3Flag(13)),                                                       // 178
       Flag(I3Flag(14)),                                                       // 179
-      Flag(I3Flag(51)),                                                       // 180
+      Flag(I3Flag(20)),                                                       // 180
       ZeroText(4),                                                            // 181
       Flag(Regime('8')),                                                      // 185
       ZeroText(1),                                                            // 186
@@ -130,29 +130,29 @@ FilingPage IMPSO1(const FilingOptions& o, int) {
       }),
       Flag(I3Flag(10)),                                                       // 193
       Flag([](const CompanySnapshot& s) { return s.declaration.M_REGGRUPO == "+"; }),  // 194
-      Flag(I3Flag(48)),                                                       // 195
-      Flag(I3Flag(52)),                                                       // 196
-      Flag([](const CompanySnapshot& s) { return CharIs(s, "I3", 53, '2'); }),  // 197
-      Flag([](const CompanySnapshot& s) { return CharIs(s, "I3", 53, '1'); }),  // 198
+      Flag(I3Flag(17)),                                                       // 195
+      Flag(I3Flag(21)),                                                       // 196
+      Flag([](const CompanySnapshot& s) { return I3(s).Flag(i3::kSpecialRate) == '2'; }),  // 197
+      Flag([](const CompanySnapshot& s) { return I3(s).Flag(i3::kSpecialRate) == '1'; }),  // 198
       ZeroText(3),                                                            // 199
       X(2, Literal("33")),                                                    // 202
       ZeroText(1),                                                            // 204
       Spaces(7), Spaces(9), Spaces(15),                                       // 205
-      N(9, Snap([](const CompanySnapshot& s) { return NumberInText(s.Chars("I3", 1, 15, 6)) * 100; })),  // 236
-      N(9, Snap([](const CompanySnapshot& s) { return NumberInText(s.Chars("I3", 1, 27, 6)) * 100; })),  // 245
-      Flag(I3Flag(8)),                                                        // 254
+      N(9, Snap([](const CompanySnapshot& s) { return I3(s).Staff(1) * 100; })),  // 236
+      N(9, Snap([](const CompanySnapshot& s) { return I3(s).Staff(3) * 100; })),  // 245
+      Flag(I3Flag(i3::kComplementary)),                                       // 254
       X(13, [](const CompanySnapshot& s) {                                    // 255
-        if (!CharIs(s, "I3", 8, '+')) return std::string(13, '0');
-        const std::string receipt(Trim(s.Chars("BA", 1, 23, 13)));
+        if (I3(s).Flag(i3::kComplementary) != '+') return std::string(13, '0');
+        const std::string receipt(Trim(Bank(s).Receipt()));
         return std::string(13 - receipt.size(), '0') + receipt;
       }),
       X(21, [](const CompanySnapshot& s) {                                    // 268
-        const std::vector<Person> p = PersonsMarked(s, kCertificateSigner, 1);
-        return p.empty() ? std::string() : Part(p[0].row1, 11, 35);
+        const std::vector<PersonRows> p = PersonsMarked(s, &PersonRows::signs_certificate, 1);
+        return p.empty() ? std::string() : p[0].name;
       }),
       X(9, [](const CompanySnapshot& s) {                                     // 289
-        const std::vector<Person> p = PersonsMarked(s, kCertificateSigner, 1);
-        return p.empty() ? std::string() : IdNumber(Part(p[0].row1, 1, 10));
+        const std::vector<PersonRows> p = PersonsMarked(s, &PersonRows::signs_certificate, 1);
+        return p.empty() ? std::string() : IdNumber(p[0].nif);
       }),
       X(8, [](const CompanySnapshot& s) {                                     // 298
         return s.declaration.M_REGTRIBU == "9" ? DateField(s.today, DateForm::kYmd8)
@@ -163,7 +163,7 @@ FilingPage IMPSO1(const FilingOptions& o, int) {
       SignerBlock(3),                                                         // 436
       Spaces(21),                                                             // 501
       X(20, Literal(reference)),                                              // 522
-      X(50, [](const CompanySnapshot& s) { return Part(Signer(s, 1).row1, 11, 35); }),  // 542
+      X(50, [](const CompanySnapshot& s) { return Signer(s, 1).name; }),  // 542
       N(9, Telephone()),                                                      // 592
       ZeroText(9),                                                            // 601
       Spaces(50),                                                             // 610
@@ -179,52 +179,53 @@ constexpr int kAdministratorSlots = 6;
 constexpr int kParticipationSlots = 3;
 constexpr int kShareholderSlots = 6;
 
-bool IsAdministrator(const Person& p) {
-  return std::string_view("123456789R").find(p.Char(47)) != std::string_view::npos;
+bool IsAdministrator(const PersonRows& p) {
+  return std::string_view("123456789R").find(p.Office()) != std::string_view::npos;
 }
 
-std::vector<Person> Administrators(const CompanySnapshot& s) {
-  std::vector<Person> out;
-  for (const Person& p : Persons(s)) {
+std::vector<PersonRows> Administrators(const CompanySnapshot& s) {
+  std::vector<PersonRows> out;
+  for (const PersonRows& p : Persons(s)) {
     if (IsAdministrator(p)) out.push_back(p);
   }
   return out;
 }
 
-// Entry `n` (1-based) of a list, or "" past its end.
-std::string EntryOf(const CompanySnapshot& s, std::string_view code, size_t n) {
+// Entry `n` (1-based) of a list, decoded, or a blank one past its end.
+template <typename Row>
+Row EntryOf(const CompanySnapshot& s, std::string_view code, size_t n) {
   const std::vector<std::string> e = Entries(s, code);
-  return n <= e.size() ? e[n - 1] : std::string();
+  return Row::Decode(n <= e.size() ? e[n - 1] : std::string());
 }
 
 std::vector<FilingField> AdministratorSlot(size_t n) {
   const auto admin = [n](const CompanySnapshot& s) {
-    const std::vector<Person> a = Administrators(s);
-    return n <= a.size() ? a[n - 1] : Person{};
+    const std::vector<PersonRows> a = Administrators(s);
+    return n <= a.size() ? a[n - 1] : PersonRows{};
   };
   const auto in_regime_9 = [](const CompanySnapshot& s) { return s.declaration.M_REGTRIBU == "9"; };
   return {
-      X(9, [admin](const CompanySnapshot& s) { return IdNumber(Part(admin(s).row1, 1, 10)); }),
-      X(1, [admin](const CompanySnapshot& s) { return Part(admin(s).row1, 46, 1); }),
-      Flag([admin](const CompanySnapshot& s) { return admin(s).Char(47) == 'R'; }),
-      X(40, [admin](const CompanySnapshot& s) { return Part(admin(s).row1, 11, 35); }),
+      X(9, [admin](const CompanySnapshot& s) { return IdNumber(admin(s).nif); }),
+      X(1, [admin](const CompanySnapshot& s) { return admin(s).kind; }),
+      Flag([admin](const CompanySnapshot& s) { return admin(s).Office() == 'R'; }),
+      X(40, [admin](const CompanySnapshot& s) { return admin(s).name; }),
       X(17, [admin, in_regime_9](const CompanySnapshot& s) {
-        return in_regime_9(s) ? Part(admin(s).row2, 39, 15) : std::string();
+        return in_regime_9(s) ? admin(s).office_data.address : std::string();
       }),
       X(2, [admin, in_regime_9](const CompanySnapshot& s) {
-        return in_regime_9(s) ? Part(admin(s).row2, 37, 2) : std::string();
+        return in_regime_9(s) ? admin(s).office_data.province : std::string();
       }),
   };
 }
 
 std::vector<FilingField> ParticipationSlot(size_t n) {
-  const auto row = [n](const CompanySnapshot& s) { return EntryOf(s, "P1", n); };
+  const auto row = [n](const CompanySnapshot& s) { return EntryOf<ParticipationRow>(s, "P1", n); };
   std::vector<FilingField> out = {
-      X(15, [row](const CompanySnapshot& s) { return IdNumber(Part(row(s), 1, 10)); }),
-      X(30, [row](const CompanySnapshot& s) { return Part(row(s), 11, 30); }),
-      X(2, [row](const CompanySnapshot& s) { return Part(row(s), 46, 2); }),
-      N(5, Snap([row](const CompanySnapshot& s) { return NumberInText(Part(row(s), 58, 6)) * 100; })),
-      A(Snap([row](const CompanySnapshot& s) { return Money(NumberInText(Part(row(s), 48, 10))); })),
+      X(15, [row](const CompanySnapshot& s) { return IdNumber(row(s).nif); }),
+      X(30, [row](const CompanySnapshot& s) { return Cut(row(s).name, {1, 30}); }),
+      X(2, [row](const CompanySnapshot& s) { return row(s).province; }),
+      N(5, Snap([row](const CompanySnapshot& s) { return row(s).percentage * 100; })),
+      A(Snap([row](const CompanySnapshot& s) { return row(s).amount; })),
   };
   const std::vector<FilingField> zeros = ZeroAmounts(11);
   out.insert(out.end(), zeros.begin(), zeros.end());
@@ -232,15 +233,15 @@ std::vector<FilingField> ParticipationSlot(size_t n) {
 }
 
 std::vector<FilingField> ShareholderSlot(size_t n) {
-  const auto row = [n](const CompanySnapshot& s) { return EntryOf(s, "P2", n); };
+  const auto row = [n](const CompanySnapshot& s) { return EntryOf<ShareholderRow>(s, "P2", n); };
   return {
-      X(15, [row](const CompanySnapshot& s) { return IdNumber(Part(row(s), 1, 10)); }),
-      Flag([row](const CompanySnapshot& s) { return Part(row(s), 59, 1) == "X"; }),
-      X(1, [row](const CompanySnapshot& s) { return Part(row(s), 58, 1); }),
-      X(37, [row](const CompanySnapshot& s) { return Part(row(s), 11, 29); }),
-      X(2, [row](const CompanySnapshot& s) { return Part(row(s), 40, 2); }),
-      A(Snap([row](const CompanySnapshot& s) { return Money(NumberInText(Part(row(s), 42, 10))); })),
-      N(5, Snap([row](const CompanySnapshot& s) { return NumberInText(Part(row(s), 52, 6)) * 100; })),
+      X(15, [row](const CompanySnapshot& s) { return IdNumber(row(s).nif); }),
+      Flag([row](const CompanySnapshot& s) { return row(s).representative == "X"; }),
+      X(1, [row](const CompanySnapshot& s) { return row(s).kind; }),
+      X(37, [row](const CompanySnapshot& s) { return row(s).name; }),
+      X(2, [row](const CompanySnapshot& s) { return row(s).province; }),
+      A(Snap([row](const CompanySnapshot& s) { return row(s).amount; })),
+      N(5, Snap([row](const CompanySnapshot& s) { return row(s).percentage * 100; })),
   };
 }
 
@@ -260,16 +261,16 @@ FilingPage IMPSO2(const FilingOptions&, int sheet) {
     const std::vector<std::string> e = Entries(s, "P1");
     if (e.size() > 2) return 0.0;
     double total = 0;
-    for (const std::string& row : e) total = Money(total + Money(NumberInText(Part(row, 48, 10))));
+    for (const std::string& row : e) total = Money(total + ParticipationRow::Decode(row).amount);
     return total;
   })));
   add(ZeroAmounts(11));  // 1218
   for (size_t j = 1; j <= kShareholderSlots; ++j) add(ShareholderSlot(kShareholderSlots * (k - 1) + j));  // 1405
   page.push_back(N(5, Snap([](const CompanySnapshot& s) {  // 1873
-    return NumberInText(Part(EntryOf(s, "P2", 1), 60, 6)) * 100;
+    return EntryOf<ShareholderRow>(s, "P2", 1).rest_of_persons * 100;
   })));
   page.push_back(N(5, Snap([](const CompanySnapshot& s) {  // 1878
-    return NumberInText(Part(EntryOf(s, "P2", 1), 66, 6)) * 100;
+    return EntryOf<ShareholderRow>(s, "P2", 1).rest_of_entities * 100;
   })));
   return page;
 }

@@ -13,31 +13,20 @@ std::string IdNumber(std::string_view text) {
 
 std::vector<std::string> Entries(const CompanySnapshot& s, std::string_view code) {
   std::vector<std::string> out;
-  const auto it = s.text.find(code);
-  if (it == s.text.end()) return out;
-  for (const std::string& row : it->second) {
+  for (const std::string& row : s.TextRows(code)) {
     if (!IsBlank(row)) out.push_back(row);
   }
   return out;
 }
 
-std::vector<Person> Persons(const CompanySnapshot& s) {
-  std::vector<Person> out;
-  const auto it = s.text.find("I4");
-  if (it == s.text.end()) return out;
-  const std::vector<std::string>& rows = it->second;
-  for (size_t i = 0; i < rows.size(); i += 2) {
-    Person p{rows[i], i + 1 < rows.size() ? rows[i + 1] : std::string()};
-    if (!IsBlank(p.row1)) out.push_back(std::move(p));
-  }
-  return out;
-}
+I3Data I3(const CompanySnapshot& s) { return I3Data::Decode(s.TextRows("I3")); }
 
-std::string Part(std::string_view text, int from, int length) {
-  std::string out(static_cast<size_t>(length), ' ');
-  for (int i = 0; i < length; ++i) {
-    const int at = from + i;
-    if (at >= 1 && at <= static_cast<int>(text.size())) out[static_cast<size_t>(i)] = text[static_cast<size_t>(at - 1)];
+BankData Bank(const CompanySnapshot& s) { return BankData::Decode(s.TextRows("BA")); }
+
+std::vector<PersonRows> Persons(const CompanySnapshot& s) {
+  std::vector<PersonRows> out;
+  for (PersonRows& p : DecodePersons(s.TextRows("I4"))) {
+    if (!p.Blank()) out.push_back(std::move(p));
   }
   return out;
 }

@@ -9,6 +9,7 @@
 
 #include "model/figure.h"
 #include "model/snapshot.h"
+#include "model/text_rows.h"
 #include "output/page_blocks.h"
 #include "output/field_writer.h"
 
@@ -50,11 +51,6 @@ inline Condition RegimeAndType(char code, char type) {
            s.declaration.M_TIPOTRAN == std::string(1, type);
   };
 }
-// Character k of the first row of a text section is `c`.
-inline bool CharIs(const CompanySnapshot& s, std::string_view code, int k, char c) {
-  return s.Chars(code, 1, k, 1)[0] == c;
-}
-
 // An identification number: characters trimmed, their first 9, filled on
 // the left with "0" to 9; "" when blank.
 std::string IdNumber(std::string_view text);
@@ -62,15 +58,11 @@ std::string IdNumber(std::string_view text);
 // A text section's entries: its rows that are not blank, in order.
 std::vector<std::string> Entries(const CompanySnapshot& s, std::string_view code);
 
-// A person of "I4": two rows.
-struct Person {
-  std::string row1, row2;
-  char Char(int k) const { return k >= 1 && k <= static_cast<int>(row1.size()) ? row1[k - 1] : ' '; }
-};
-std::vector<Person> Persons(const CompanySnapshot& s);
-
-// Characters from..from+length-1 (1-based) of a text, blanks past its end.
-std::string Part(std::string_view text, int from, int length);
+// The text sections through their codecs (model/text_rows.h): "I3", the
+// bank row "BA", and the persons of "I4" whose first row is not blank.
+I3Data I3(const CompanySnapshot& s);
+BankData Bank(const CompanySnapshot& s);
+std::vector<PersonRows> Persons(const CompanySnapshot& s);
 
 // A block of amounts computed together (an application of deductions):
 // `n` amount fields, field i the i-th value `f` gives (0 past its end).

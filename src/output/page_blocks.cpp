@@ -6,7 +6,7 @@
 #include "model/amounts.h"
 #include "model/deductions.h"
 #include "model/special_regimes.h"
-#include "model/text_values.h"
+#include "model/text_rows.h"
 
 namespace talvera {
 
@@ -148,22 +148,33 @@ bool WithGroup(const CompanySnapshot& s) {
   return s.declaration.M_REGGRUPO == "+" && s.Present("GR");
 }
 
+namespace {
+
+GroupData Group(const CompanySnapshot& s) { return GroupData::Decode(s.TextRows("GR")); }
+
+RestructuringData Restructuring(const CompanySnapshot& s) {
+  return RestructuringData::Decode(s.TextRows("FU"));
+}
+
+}  // namespace
+
 std::function<std::string(const CompanySnapshot&)> GroupPiece(int p) {
   return [p](const CompanySnapshot& s) {
-    const int row = p <= 7 ? 1 : 2;
-    return WithGroup(s) ? s.Chars("GR", row, 9 * ((p - 1) % 7) + 1, 9) : std::string();
+    return WithGroup(s) ? Group(s).ids[static_cast<size_t>(p - 1)] : std::string();
   };
 }
 
 Figure GroupAmount(int row) {
   return SnapshotFigure([row](const CompanySnapshot& s) {
-    return WithGroup(s) ? Money(NumberInText(s.Chars("GR", row, 67, 13))) : 0.0;
+    if (!WithGroup(s)) return 0.0;
+    const GroupData g = Group(s);
+    return row == 1 ? g.first_amount : g.second_amount;
   });
 }
 
 Figure GroupCount() {
   return SnapshotFigure([](const CompanySnapshot& s) {
-    return WithGroup(s) ? NumberInText(s.Chars("GR", 2, 64, 3)) : 0.0;
+    return WithGroup(s) ? Group(s).number : 0.0;
   });
 }
 
@@ -171,20 +182,21 @@ bool WithRestructuring(const CompanySnapshot& s) {
   return s.declaration.M_REGFUSIO == "+" && s.Present("FU");
 }
 
-std::function<std::string(const CompanySnapshot&)> RestructuringText(int row, int from, int length) {
-  return [row, from, length](const CompanySnapshot& s) {
-    return WithRestructuring(s) ? s.Chars("FU", row, from, length) : std::string();
+std::function<std::string(const CompanySnapshot&)> RestructuringText(
+    std::string RestructuringData::*field) {
+  return [field](const CompanySnapshot& s) {
+    return WithRestructuring(s) ? Restructuring(s).*field : std::string();
   };
 }
 
-Figure RestructuringAmount(int row, int from) {
-  return SnapshotFigure([row, from](const CompanySnapshot& s) {
-    return WithRestructuring(s) ? Money(NumberInText(s.Chars("FU", row, from, 12))) : 0.0;
+Figure RestructuringAmount(double RestructuringData::*field) {
+  return SnapshotFigure([field](const CompanySnapshot& s) {
+    return WithRestructuring(s) ? Restructuring(s).*field : 0.0;
   });
 }
 
 Date RestructuringDate(const CompanySnapshot& s) {
-  return WithRestructuring(s) ? DateInText(s.Chars("FU", 1, 56, 8)) : Date();
+  return WithRestructuring(s) ? Restructuring(s).date : Date();
 }
 
 AmountList JointTaxationTable() {

@@ -16,6 +16,7 @@
 
 #include "model/figure.h"
 #include "model/snapshot.h"
+#include "model/text_rows.h"
 #include "platform/date.h"
 
 namespace talvera {
@@ -56,21 +57,20 @@ AmountList FirstFamilyBlock();
 // (86 amounts).
 AmountList InvestmentDeductionsBlock();
 
-// Page 21, the group data (only when M_REGGRUPO is "+" and "GR" exists):
-// piece p (1-14) of the group's identifiers, 9 characters each, 7 per row;
-// the amount in characters 67-79 of row 1 or 2; the number in characters
-// 64-66 of row 2.
+// Page 21, the group data (only when M_REGGRUPO is "+" and "GR" exists,
+// GroupData in model/text_rows.h): identifier p (1-14) of the group, the
+// amount of row 1 or 2, the number.
 bool WithGroup(const CompanySnapshot& s);
 std::function<std::string(const CompanySnapshot&)> GroupPiece(int p);
 Figure GroupAmount(int row);
 Figure GroupCount();
 
-// Page 23, the restructuring (only when M_REGFUSIO is "+" and "FU" exists):
-// characters from..from+length-1 of row 1 or 2; the number in the 12
-// characters from `from`; the date in characters 56-63 of row 1.
+// Page 23, the restructuring (only when M_REGFUSIO is "+" and "FU" exists,
+// RestructuringData in model/text_rows.h): a text, an amount, the date.
 bool WithRestructuring(const CompanySnapshot& s);
-std::function<std::string(const CompanySnapshot&)> RestructuringText(int row, int from, int length);
-Figure RestructuringAmount(int row, int from);
+std::function<std::string(const CompanySnapshot&)> RestructuringText(
+    std::string RestructuringData::*field);
+Figure RestructuringAmount(double RestructuringData::*field);
 Date RestructuringDate(const CompanySnapshot& s);
 
 // Page 26, the joint-taxation table of F_GRUPO11: its 65 elements (element

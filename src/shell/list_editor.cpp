@@ -4,7 +4,7 @@
 #include <cassert>
 #include <string>
 
-#include "platform/dbf_value.h"
+#include "model/text_rows.h"
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
 #include "shell/db.h"
@@ -38,9 +38,7 @@ std::string ComposeRow(const ListState& list, int n, int row, bool list_wide) {
     if (f.row != row) continue;
     ListValue value = list.Var(f.var, n);
     if (f.rule == ListRule::kListWide) value = list_wide ? list.Var(f.var, 1) : ListValue{};
-    const size_t at = static_cast<size_t>(f.first - 1);
-    if (text.size() < at) text.resize(at, ' ');
-    text.replace(at, static_cast<size_t>(f.width), StoredText(f, value));
+    Put(text, f.cols(), StoredText(f, value));
   }
   return text;
 }
@@ -81,23 +79,18 @@ ListState::ListState(const ListSpec& list_spec) : spec(list_spec) {
 bool ListState::FirstFieldEmpty(int n) const { return IsBlank(Var(1, n).text); }
 
 ListValue CutField(const ListField& field, std::string_view row) {
-  const std::string_view text = Columns(row, field.first, field.width);
   ListValue value;
   if (field.number()) {
-    // Text that is not a number (as VAL) reads as 0.
-    (void)ParseNumber(text, &value.number);
-    value.number = Round(value.number, field.decimals);
+    value.number = RoundedNumberIn(row, field.cols(), field.decimals);
   } else {
-    value.text = PadRight(text, field.width);
+    value.text = Cut(row, field.cols());
   }
   return value;
 }
 
 std::string StoredText(const ListField& field, const ListValue& value) {
   if (!field.number()) return PadRight(value.text, field.width);
-  if (Round(value.number, field.decimals) == 0)
-    return std::string(static_cast<size_t>(field.width), ' ');
-  return Str(value.number, field.width, field.decimals);
+  return ListNumberText(value.number, field.cols(), field.decimals);
 }
 
 std::string ShownText(const ListField& field, const ListValue& value) {

@@ -6,7 +6,7 @@
 // A list is one text section of SOCCARAC: one row per entry (two for "I4"),
 // each row a fixed layout of fields.  Everything that differs from one list
 // to another is data in its ListSpec (list_editor_layouts.cpp): the fields'
-// positions in TEXTO, screen columns, masks, kinds, accepted values, help
+// positions in TEXTO (the columns of model/text_rows.h), screen columns, masks, kinds, accepted values, help
 // texts, calculator keys and the few special rules (the NIF of a first
 // field, the office window of "I4", the members' percentages of "T1", the
 // list-wide percentages of "P2").  Adding a list is adding a table there.
@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fixed_text.h"
 #include "platform/keys.h"
 
 namespace talvera {
@@ -75,6 +76,7 @@ struct ListField {
   int screen_row = 0;  // kListWide: the row it is shown and edited on
 
   bool number() const { return kind == ListFieldKind::kNumber; }
+  Cols cols() const { return {first, width}; }
   // On the entry's line (entered or, for kComputed, shown).
   bool on_line() const { return col > 0 && rule != ListRule::kListWide; }
   const std::string& line_mask() const { return shown_mask.empty() ? mask : shown_mask; }

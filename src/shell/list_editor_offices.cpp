@@ -1,13 +1,10 @@
 // The offices of the persons list "I4": the table of offices shown while the
 // office field is entered, and the window of the office's data (date of
 // appointment, duration, notary, address, province) kept in the entry's
-// second row.
-//
-// Second row of an "I4" entry (A_VAR9, 78 characters):
-//   1-8 date of appointment "dd-mm-yy", 9-10 duration, 11-25 notary,
-//   26-36 kept as they are, 37-38 province code, 39-53 address, 54-78 kept.
+// second row (A_VAR9, OfficeData in model/text_rows.h).
 #include <string>
 
+#include "model/text_rows.h"
 #include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
@@ -24,7 +21,6 @@ namespace talvera {
 namespace {
 
 constexpr int kOfficeDataVar = 9;
-constexpr int kOfficeDataWidth = 78;
 constexpr std::string_view kOfficeHelp = "Cargo s/ Tabla";
 constexpr std::string_view kOfficeCodes = "1234567890 R";
 
@@ -35,36 +31,28 @@ int OfficeIndex(char code) {
   return at == std::string_view::npos ? 11 : static_cast<int>(at) + 1;
 }
 
-// The office data as the window edits it.
-struct OfficeData {
-  Date date;
-  std::string duration, notary, address, province;
-  std::string kept_26_36, kept_54_78;
-
-  explicit OfficeData(std::string_view stored) {
-    const std::string row = PadRight(stored, kOfficeDataWidth);
-    date = Ctod(row.substr(0, 8));
-    duration = row.substr(8, 2);
-    notary = row.substr(10, 15);
-    kept_26_36 = row.substr(25, 11);
-    province = row.substr(36, 2);
-    address = row.substr(38, 15);
-    kept_54_78 = row.substr(53, 25);
-  }
-
+// The office data as the window edits it: the date of appointment as a
+// date, the rest as the row holds it.
+struct OfficeWindowData {
+  explicit OfficeWindowData(std::string_view row)
+      : stored(OfficeData::Decode(row)), date(stored.AppointedDate()) {}
   std::string Row() const {
-    return Dtoc(date) + duration + notary + kept_26_36 + province + address + kept_54_78;
+    OfficeData o = stored;
+    o.appointed = Dtoc(date);
+    return o.Encode();
   }
+  OfficeData stored;
+  Date date;
 };
 
 // Shows the office data's fields (show only when not `edit`); in edit mode
 // reads them.  False when Esc ended the edit.
-bool OfficeFields(RunContext& ctx, OfficeData& data, bool edit) {
+bool OfficeFields(RunContext& ctx, OfficeWindowData& data, bool edit) {
   F_GET(ctx, 12, 59, data.date);
-  F_GET(ctx, 13, 59, data.duration, "@!");
-  F_GET(ctx, 14, 59, data.notary, "@!");
-  F_GET(ctx, 15, 59, data.address, "@!");
-  F_GET(ctx, 16, 59, data.province, "##");
+  F_GET(ctx, 13, 59, data.stored.duration, "@!");
+  F_GET(ctx, 14, 59, data.stored.notary, "@!");
+  F_GET(ctx, 15, 59, data.stored.address, "@!");
+  F_GET(ctx, 16, 59, data.stored.province, "##");
   if (!edit) {
     CLEAR_GETS(ctx);
     return true;
@@ -94,7 +82,7 @@ std::string AskVale(RunContext& ctx) {
 // "-" or Esc left the edit.
 void OfficeDataWindow(RunContext& ctx, ListState& list, char code) {
   std::string& row = list.Var(kOfficeDataVar, list.M_NUM).text;
-  OfficeData data(row);
+  OfficeWindowData data(row);
   // Esc closes this window only, never the whole list.
   ctx.con.Bind(kEsc, F_SETVALID);
   F_ABRECUAD(ctx, 7, 48, 22, 79, " DATOS DEL CARGO ");

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "model/deductions.h"
-#include "platform/dbf_value.h"
-#include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "store/sections.h"
 #include "store/store.h"
@@ -48,28 +46,6 @@ bool PairNonZero(const SectionValues& s, int a, int b) {
   return SumOfRounded({V(s, a), V(s, b)}) != 0;
 }
 
-// Character n (1-based) of a text row; a blank past its end.
-char CharAt(std::string_view text, int n) {
-  return n >= 1 && static_cast<size_t>(n) <= text.size() ? text[static_cast<size_t>(n) - 1] : ' ';
-}
-
-// The number written in characters first..first+width-1 (0 when blank or
-// not a number).
-double NumberAt(std::string_view text, int first, int width) {
-  double value = 0;
-  (void)ParseNumber(Columns(text, first, width), &value);
-  return value;
-}
-
-// The rows of a text section that are not marked deleted.
-std::vector<std::string> LiveRows(const StoreAccess& at, std::string_view code) {
-  std::vector<std::string> texts;
-  for (const TextRow& row : ReadTextSection(at, code)) {
-    if (!row.deleted) texts.push_back(row.text);
-  }
-  return texts;
-}
-
 // Step 3: the adjustments of section "A2".
 void LoadAdjustments(const StoreAccess& at, Declaration& d) {
   const SectionValues a2 = ReadSection(at, "A2");
@@ -81,17 +57,9 @@ void LoadAdjustments(const StoreAccess& at, Declaration& d) {
 
 // Step 4: the regime globals from the first row of "I3".
 void LoadRegime(const StoreAccess& at, Declaration& d) {
-  const std::vector<std::string> rows = LiveRows(at, "I3");
+  const std::vector<std::string> rows = LiveTextRows(at, "I3");
   if (rows.empty()) return;
-  const std::string_view row = rows.front();
-  d.M_REGTRIBU = std::string(1, CharAt(row, kI3Regime));
-  d.M_REGGRUPO = std::string(1, CharAt(row, kI3Group));
-  d.M_REGCONJU = std::string(1, CharAt(row, kI3Joint));
-  d.M_TIPOCOOP = NumberAt(row, kI3CoopRate, 2);
-  d.M_TIPOTRAN = std::string(1, CharAt(row, kI3TransparencyType));
-  d.M_REGFUSIO = std::string(1, CharAt(row, kI3Merger));
-  d.M_REDUDIME = ReducedRateCode(CharAt(row, kI3ReducedSize), CharAt(row, kI3NoReducedA),
-                                 CharAt(row, kI3NoReducedB), CharAt(row, kI3SpecialRate));
+  SetRegimeGlobals(d, I3Data::Decode({rows.front()}));
 }
 
 // Step 5: the pages of tax havens and related parties are present.
@@ -139,13 +107,12 @@ void LoadDeductionFlags(const DeductionSections& s, Declaration& d) {
 // Step 7: the shares of the members of a transparent entity.
 void LoadTransparency(const StoreAccess& at, Declaration& d) {
   if (d.M_REGTRIBU != "3") return;
-  const std::vector<std::string> rows = LiveRows(at, "T1");
+  const std::vector<std::string> rows = LiveTextRows(at, "T1");
   if (rows.empty()) return;
   for (const std::string& row : rows) {
-    const double share = Round(NumberAt(row, kT1Percentage, 8), 4);
-    const char residence = CharAt(row, kT1Residence);
-    if (residence == 'R') d.M_RESITRAN += share;
-    if (residence == 'X') d.M_NORETRAN += share;
+    const MemberRow member = MemberRow::Decode(row);
+    if (member.residence == "R") d.M_RESITRAN += member.percentage;
+    if (member.residence == "X") d.M_NORETRAN += member.percentage;
   }
   d.M_NOIDTRAN = Round(100 - d.M_RESITRAN - d.M_NORETRAN, 4);
 }
@@ -162,14 +129,6 @@ void LoadDeductionTotals(const DeductionSections& s, Declaration& d) {
 }
 
 }  // namespace
-
-std::string ReducedRateCode(char element4, char element7, char element16, char element22) {
-  if (element7 == '+' || element16 == '+') return "0";
-  if (element22 == '2') return "5";
-  if (element22 == '1') return "4";
-  if (element4 == '+') return "1";
-  return "0";
-}
 
 std::string TaxHavensFlag(const StoreAccess& at) {
   const bool present = TextSectionExists(at, "P3") || TextSectionExists(at, "P4");

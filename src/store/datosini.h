@@ -9,25 +9,10 @@
 #include <string_view>
 
 #include "model/declaration.h"
+#include "model/text_rows.h"
 #include "store/sections.h"
 
 namespace talvera {
-
-// Characters (1-based) of row 1 of section "I3" that the loading reads.
-inline constexpr int kI3Regime = 1;       // AREGIM 1: tax regime "0".."9"
-inline constexpr int kI3Group = 2;        // AREGIM 2: group taxation
-inline constexpr int kI3Joint = 3;        // AREGIM 3
-inline constexpr int kI3ReducedSize = 4;  // AREGIM 4: reduced-size company
-inline constexpr int kI3NoReducedA = 7;   // AREGIM 7
-inline constexpr int kI3CoopRate = 43;    // 43-44: cooperative tax rate
-inline constexpr int kI3TransparencyType = 45;
-inline constexpr int kI3Merger = 46;       // AREGIM 15
-inline constexpr int kI3NoReducedB = 47;   // AREGIM 16
-inline constexpr int kI3SpecialRate = 53;  // AREGIM 22: " ", "1" or "2"
-
-// Characters of a row of section "T1" (a member of a transparent entity).
-inline constexpr int kT1Percentage = 52;  // 52-59: 8 characters, 4 decimals
-inline constexpr int kT1Residence = 61;   // "R" resident, "X" not resident
 
 // The layouts of the numeric sections that a declaration loads and its
 // screens save, as rows of value spans; `D` is Declaration for loading and
@@ -47,11 +32,6 @@ std::vector<NumericRowOf<D>> AccountRows(D& d) {
   return {{Values(d.A_RESU1), Values(d.A_DIST1, pe::kDistributionFirstValue)},
           {Values(d.A_RESU2), Values(d.A_DIST2, pe::kDistributionFirstValue)}};
 }
-
-// The reduced-rate code M_REDUDIME from the AREGIM flags 4, 7, 16 and 22:
-// "0" when element 7 or 16 is "+"; else "5" when element 22 is "2"; else
-// "4" when element 22 is "1"; else "1" when element 4 is "+"; else "0".
-std::string ReducedRateCode(char element4, char element7, char element16, char element22);
 
 // The presence flags of the lists, from the sections stored now: "+" when
 // one of the tax-haven lists ("P3", "P4") of `at.company` has a row,

@@ -178,6 +178,13 @@ std::vector<TextRow> ReadTextSection(const StoreAccess& at, std::string_view cod
   return rows;
 }
 
+std::vector<std::string> LiveTextRows(const StoreAccess& at, std::string_view code) {
+  DeletedRowsScope hidden(at.tables, false);
+  std::vector<std::string> texts;
+  for (TextRow& row : ReadTextSection(at, code)) texts.push_back(std::move(row.text));
+  return texts;
+}
+
 bool TextSectionExists(const StoreAccess& at, std::string_view code) {
   DeletedRowsScope hidden(at.tables, false);
   return SeekSection(at, Area::kCarac, code);

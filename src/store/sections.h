@@ -156,6 +156,10 @@ struct TextRow {
 // deleted rows are visible).  CARAC is left at the end of the section.
 std::vector<TextRow> ReadTextSection(const StoreAccess& at, std::string_view code);
 
+// The texts of the section's rows that are not marked deleted, in index
+// order, whatever the run's switch of deleted rows says.
+std::vector<std::string> LiveTextRows(const StoreAccess& at, std::string_view code);
+
 // True when the section has a row that is not marked deleted.
 bool TextSectionExists(const StoreAccess& at, std::string_view code);
 

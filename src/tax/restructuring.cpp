@@ -1,11 +1,8 @@
 #include "tax/restructuring.h"
 
-#include "model/amounts.h"
-#include "model/text_values.h"
+#include "model/text_rows.h"
 #include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
-#include "platform/number_text.h"
-#include "platform/text_forms.h"
 #include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
@@ -19,16 +16,8 @@ namespace {
 
 constexpr std::string_view kAmountMask = "999,999,999.99";
 constexpr std::string_view kIdMask = "!!!!!!!!!";
-constexpr int kIdWidth = 9;
-constexpr int kNameWidth = 45;
-constexpr int kAmountWidth = 12;
 constexpr std::string_view kKindHelp = "[A] Fusión /[B] Escesión /[C] Canje de valores"_cp850;
 constexpr int kKindNameWidth = 16;
-
-std::string Part(const std::string& row, size_t first, size_t width) {
-  if (row.size() < first) return std::string(width, ' ');
-  return PadRight(std::string_view(row).substr(first - 1, width), width);
-}
 
 void ShowKindName(RunContext& ctx, const std::string& kind) {
   ctx.con.SetColour(Scheme::kTitle);
@@ -45,37 +34,9 @@ std::string_view RestructuringKindName(std::string_view kind) {
   return {};
 }
 
-RestructuringData DecodeRestructuring(const std::vector<std::string>& rows) {
-  RestructuringData d;
-  const std::string row1 = rows.size() > 0 ? rows[0] : std::string();
-  const std::string row2 = rows.size() > 1 ? rows[1] : std::string();
-  d.kind = Part(row1, 1, 1);
-  d.first_id = Part(row1, 2, kIdWidth);
-  d.first_name = Part(row1, 11, kNameWidth);
-  d.date = Ctod(Part(row1, 56, 8));
-  d.first_amount = Money(NumberInText(Part(row1, 64, kAmountWidth)));
-  d.second_id = Part(row2, 2, kIdWidth);
-  d.second_name = Part(row2, 11, kNameWidth);
-  d.second_amount = Money(NumberInText(Part(row2, 56, kAmountWidth)));
-  d.third_amount = Money(NumberInText(Part(row2, 68, kAmountWidth)));
-  return d;
-}
-
-std::vector<std::string> EncodeRestructuring(const RestructuringData& d) {
-  const std::string kind = PadRight(d.kind, 1);
-  std::string row1 = kind + PadRight(d.first_id, kIdWidth) + PadRight(d.first_name, kNameWidth) +
-                     Dtoc(d.date) + Str(d.first_amount, kAmountWidth, 2);
-  std::string row2 = kind + PadRight(d.second_id, kIdWidth) + PadRight(d.second_name, kNameWidth) +
-                     Str(d.second_amount, kAmountWidth, 2) + Str(d.third_amount, kAmountWidth, 2);
-  return {row1, row2};
-}
-
 bool F_SOCFUSIO(RunContext& ctx) {
-  std::vector<std::string> rows;
-  for (const TextRow& r : ReadTextSection(Db(ctx), "FU")) {
-    if (!r.deleted) rows.push_back(r.text);
-  }
-  RestructuringData data = DecodeRestructuring(rows);
+  const std::vector<std::string> rows = LiveTextRows(Db(ctx), "FU");
+  RestructuringData data = RestructuringData::Decode(rows);
 
   EntryPage page;
   page.draw = [&data](RunContext& c) {
@@ -109,7 +70,7 @@ bool F_SOCFUSIO(RunContext& ctx) {
   };
   page.amount_forms = {4};
   page.accept = [&data](RunContext& c) {
-    SaveTextSection(Db(c), "FU", EncodeRestructuring(data), kEstado);
+    SaveTextSection(Db(c), "FU", data.Encode(), kEstado);
   };
   return PageAccepted(RunEntryPage(ctx, page));
 }

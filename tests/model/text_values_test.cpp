@@ -1,7 +1,8 @@
 // Numbers and dates read from the texts of the sections.
-#include "model/text_values.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/fixed_text.h"
+#include "platform/text_forms.h"
 
 namespace talvera {
 namespace {
@@ -21,12 +22,12 @@ TEST(TextValues, NumbersStopAtTheFirstCharacterThatIsNotPartOfThem) {
 }
 
 TEST(TextValues, DatesUseTheWindowOf1920To2019) {
-  EXPECT_EQ(DateInText("05-06-16"), Date::FromYmd(2016, 6, 5));
-  EXPECT_EQ(DateInText("31-12-20"), Date::FromYmd(1920, 12, 31));
-  EXPECT_EQ(DateInText("01-01-19"), Date::FromYmd(2019, 1, 1));
-  EXPECT_TRUE(DateInText("  -  -  ").blank());
-  EXPECT_TRUE(DateInText("31-02-16").blank()) << "not a date";
-  EXPECT_TRUE(DateInText("").blank());
+  EXPECT_EQ(Ctod("05-06-16"), Date::FromYmd(2016, 6, 5));
+  EXPECT_EQ(Ctod("31-12-20"), Date::FromYmd(1920, 12, 31));
+  EXPECT_EQ(Ctod("01-01-19"), Date::FromYmd(2019, 1, 1));
+  EXPECT_TRUE(Ctod("  -  -  ").blank());
+  EXPECT_TRUE(Ctod("31-02-16").blank()) << "not a date";
+  EXPECT_TRUE(Ctod("").blank());
 }
 
 }  // namespace

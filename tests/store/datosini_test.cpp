@@ -192,32 +192,6 @@ TEST_F(DatosIniTest, ShouldTakeTheRegimeFromTheFirstI3Row) {
   EXPECT_EQ(d.M_REDUDIME, "1");
 }
 
-// Each flag on its own in a company of its own, so that a flag read from
-// a neighbour's character shows.
-TEST_F(DatosIniTest, ShouldReadEachRegimeFlagFromItsOwnCharacter) {
-  const struct Case {
-    int position;         // the only "+" of row 1
-    const char* globals;  // M_REGGRUPO M_REGCONJU M_REGFUSIO M_REDUDIME
-  } cases[] = {
-      {2, "+  0"},   // group taxation
-      {3, " + 0"},   // joint taxation
-      {4, "   1"},   // reduced size
-      {46, "  +0"},  // merger regime
-      {47, "   0"},  // AREGIM 16: no reduced rate
-      {5, "   0"},
-  };
-  int company = 20;
-  for (const Case& c : cases) {
-    ++company;
-    AddCompany(ctx(), company, "FLAGS S.L.");
-    AddCaracRow(ctx(), company, "I3", I3Row({{1, "0"}, {c.position, "+"}}));
-    ASSERT_TRUE(F_DATOSINI(ctx(), company));
-    const Declaration& d = ctx().decl;
-    EXPECT_EQ(d.M_REGGRUPO + d.M_REGCONJU + d.M_REGFUSIO + d.M_REDUDIME, c.globals)
-        << "character " << c.position;
-  }
-}
-
 TEST_F(DatosIniTest, ShouldSkipADeletedFirstI3Row) {
   AddCaracRow(ctx(), kCompany, "I3", I3Row({{1, "7"}}));
   DeleteRow(ctx(), Area::kCarac, 1);

@@ -197,27 +197,6 @@ TEST(TransparencyBase, NegativeBasesAreSharedOutOnlyByTypesThreeAndFour) {
 
 // ---- Restructuring "FU" -----------------------------------------------------------
 
-TEST(RestructuringRows, LayoutOfBothRows) {
-  RestructuringData d;
-  d.kind = "B";
-  d.first_id = "A12345678";
-  d.first_name = std::string("ALFA S.A.") + std::string(36, ' ');
-  d.date = Date::FromYmd(2016, 6, 30);
-  d.first_amount = 1234.5;
-  d.second_id = "B87654321";
-  d.second_name = std::string("BETA S.L.") + std::string(36, ' ');
-  d.second_amount = 999999999.99;
-  d.third_amount = 0;
-  const std::vector<std::string> rows = EncodeRestructuring(d);
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], "BA12345678" + d.first_name + "30-06-16" + "     1234.50");
-  EXPECT_EQ(rows[1], "BB87654321" + d.second_name + "999999999.99" + "        0.00");
-  EXPECT_EQ(rows[0].size(), 75u);
-  EXPECT_EQ(rows[1].size(), 79u);
-  EXPECT_EQ(DecodeRestructuring(rows), d);
-  EXPECT_EQ(DecodeRestructuring({}), RestructuringData());
-}
-
 TEST_F(RegimeScreensTest, RestructuringKindIsOneOfThreeAndNamed) {
   DeletedRowsVisible visible(ctx().db);
   // Each one-character answer, and each identifier, fills its field and
@@ -246,21 +225,6 @@ TEST_F(RegimeScreensTest, RestructuringKindIsOneOfThreeAndNamed) {
 }
 
 // ---- Group "GR" ----------------------------------------------------------------------
-
-TEST(GroupRows, AmountsAndNumberReadBackUnchanged) {
-  GroupData d;
-  for (int i = 0; i < 14; ++i) d.ids[i] = "B" + std::to_string(10000000 + i);
-  d.first_amount = 1234567.89;
-  d.number = 12;
-  d.second_amount = -5.5;
-  const std::vector<std::string> rows = EncodeGroup(d);
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].substr(63), "      1234567.89");
-  EXPECT_EQ(rows[1].substr(63), " 12        -5.50");
-  EXPECT_EQ(rows[0].substr(0, 18), "B10000000B10000001");
-  EXPECT_EQ(rows[1].substr(0, 9), "B10000007");
-  EXPECT_EQ(DecodeGroup(rows), d);
-}
 
 TEST_F(RegimeScreensTest, GroupScreenStepsAndStoredRows) {
   DeletedRowsVisible visible(ctx().db);
