@@ -111,34 +111,24 @@ bool VISSO7(PrintSession& ps, const CompanySnapshot& s) {
   return DrawFormLines(ps, ProfitAndLossLines(), s);
 }
 
-bool HasFormDrawer(std::string_view code) {
-  for (std::string_view c : {"3 ", "7 ", "12", "15", "16", "21", "22", "23", "26"}) {
-    if (code == c) return true;
-  }
-  return false;
-}
-
 void DrawFormPage(PrintSession& ps, std::string_view code) {
+  using Drawer = bool (*)(PrintSession&, const CompanySnapshot&);
+  struct Page {
+    std::string_view code;
+    Drawer first, then;  // `then` drawn after `first` unless End stopped it
+  };
+  static constexpr Page kPages[] = {
+      {"1 ", VISSO1, nullptr},  {"2 ", VISSO2, nullptr},  {"3 ", VISSO3, nullptr},
+      {"7 ", VISSO7, nullptr},  {"12", VISSO12, VISSO14}, {"15", VISSO15, nullptr},
+      {"16", VISSO16, nullptr}, {"17", VISSO17, nullptr}, {"21", VISSO21, nullptr},
+      {"22", VISSO22, nullptr}, {"23", VISSO23, nullptr}, {"24", VISSO24, nullptr},
+      {"26", VISSO26, nullptr},
+  };
   RunContext& ctx = ps.ctx();
-  const CompanySnapshot s = LoadCompanySnapshot(ctx, ctx.g.MNUMERO);
-  if (code == "3 ") {
-    VISSO3(ps, s);
-  } else if (code == "7 ") {
-    VISSO7(ps, s);
-  } else if (code == "12") {
-    if (VISSO12(ps, s)) VISSO14(ps, s);
-  } else if (code == "15") {
-    VISSO15(ps, s);
-  } else if (code == "16") {
-    VISSO16(ps, s);
-  } else if (code == "21") {
-    VISSO21(ps, s);
-  } else if (code == "22") {
-    VISSO22(ps, s);
-  } else if (code == "23") {
-    VISSO23(ps, s);
-  } else if (code == "26") {
-    VISSO26(ps, s);
+  for (const Page& p : kPages) {
+    if (p.code != code) continue;
+    const CompanySnapshot s = LoadCompanySnapshot(ctx, ctx.g.MNUMERO);
+    if (p.first(ps, s) && p.then != nullptr) p.then(ps, s);
   }
 }
 

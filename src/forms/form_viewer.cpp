@@ -27,13 +27,11 @@ constexpr char kMark = '\xAF';  // »
 constexpr int kMarkCol = 16;
 constexpr int kTextCol = 17;
 constexpr int kPageCol = 18;
-constexpr int kLastBodyRow = 21;
 
 struct MenuEntry {
   int row;
   std::string_view code;  // the page code
   std::string_view text;  // code page 850
-  std::string_view block;  // the page's run of SOCTEXTO
   bool (*applies)(const Declaration&);
 };
 
@@ -41,30 +39,30 @@ bool Always(const Declaration&) { return true; }
 
 // The page menu, rows 5 to 20.
 const MenuEntry kMenu[] = {
-    {5, "1 ", "[1 ] Carátula Declaración"_cp850, " 1", Always},
-    {6, "2 ", "[2 ] Administr., Participaciones", " 2", Always},
-    {7, "3 ", "[3 ] Balance                    (Pág. 3, 4, 5 y 6)"_cp850, "b ", Always},
-    {8, "7 ", "[7 ] Pérdidas y Ganancias       (Pág. 7, 8 y 19)"_cp850, "pe", Always},
-    {9, "10", "[10] Estado de Cambios          (Pág. 10 y 11)"_cp850, "ec", Always},
-    {10, "12", "[12] Liquidación                (Pág. 12, 13 y 14)"_cp850, "12", Always},
-    {11, "15", "[15] Compensaciones/Deducciones  (I)", "15",
+    {5, "1 ", "[1 ] Carátula Declaración"_cp850, Always},
+    {6, "2 ", "[2 ] Administr., Participaciones", Always},
+    {7, "3 ", "[3 ] Balance                    (Pág. 3, 4, 5 y 6)"_cp850, Always},
+    {8, "7 ", "[7 ] Pérdidas y Ganancias       (Pág. 7, 8 y 19)"_cp850, Always},
+    {9, "10", "[10] Estado de Cambios          (Pág. 10 y 11)"_cp850, Always},
+    {10, "12", "[12] Liquidación                (Pág. 12, 13 y 14)"_cp850, Always},
+    {11, "15", "[15] Compensaciones/Deducciones  (I)",
      [](const Declaration& d) { return d.M_REGDEDU1 == "+"; }},
-    {12, "16", "[16] Compensaciones/Deducciones  (II)", "16",
+    {12, "16", "[16] Compensaciones/Deducciones  (II)",
      [](const Declaration& d) { return d.M_REGDEDU2 == "+" || d.M_REGDEDU3 == "+"; }},
-    {13, "17", "[17] Compensaciones/Deducciones  (III)", "17",
+    {13, "17", "[17] Compensaciones/Deducciones  (III)",
      [](const Declaration& d) {
        return d.M_REGDEDU4 == "+" || d.M_REGDEDU5 == "+" || d.M_REGDEDU6 == "+";
      }},
-    {14, "21", "[21] Grupos", "21", [](const Declaration& d) { return d.M_REGGRUPO == "+"; }},
-    {15, "22", "[22] Reser.Canarias/Cooperativas", "22",
+    {14, "21", "[21] Grupos", [](const Declaration& d) { return d.M_REGGRUPO == "+"; }},
+    {15, "22", "[22] Reser.Canarias/Cooperativas",
      [](const Declaration& d) { return d.M_REGTRIBU == "4" || d.M_REGDEDU7 == "+"; }},
-    {16, "23", "[23] Fusiones, Escisiones, Canjes", "23",
+    {16, "23", "[23] Fusiones, Escisiones, Canjes",
      [](const Declaration& d) { return d.M_REGFUSIO == "+"; }},
-    {17, "24", "[24] Agrup.Inter.Econ./UTE", "24",
+    {17, "24", "[24] Agrup.Inter.Econ./UTE",
      [](const Declaration& d) { return d.M_REGTRIBU == "3"; }},
-    {18, "26", "[26] Tributación Conjunta"_cp850, "26",
+    {18, "26", "[26] Tributación Conjunta"_cp850,
      [](const Declaration& d) { return d.M_REGCONJU == "+"; }},
-    {20, "P ", "[P ] Preparación Fichero Internet"_cp850, "", Always},
+    {20, "P ", "[P ] Preparación Fichero Internet"_cp850, Always},
 };
 
 const MenuEntry* EntryOf(std::string_view code) {
@@ -112,36 +110,12 @@ std::string AskPage(PrintSession& ps, const std::string& choices) {
   return MPAGINA;
 }
 
-// The page text of a page whose drawer is still to come: its run of
-// SOCTEXTO line by line, with no values, and a word on row 23.
-void DrawCaptionsOnly(PrintSession& ps, const MenuEntry& e) {
-  RunContext& ctx = ps.ctx();
-  const size_t lines = ReadTextRun(ctx, e.block).size();
-  PositionBeforeBlock(ps, e.block);
-  for (size_t i = 0; i < lines; ++i) {
-    if (!ps.printing() && ps.MLIN >= kLastBodyRow) {
-      if (F_CORTAR(ps)) return;
-    }
-    F_VISSO(ps, 1, 1, 0);
-  }
-  const std::string note = "PAGINA " + std::string(TrimRight(e.code)) +
-                           ": SOLO LOS TEXTOS, SIN VALORES (PAGINA EN PREPARACION)";
-  if (ps.printing()) {
-    ShowMessage(ctx, note);
-    return;
-  }
-  MessageAndWait(ctx, note);
-}
-
 void DrawPage(PrintSession& ps, std::string_view code) {
-  const MenuEntry* e = EntryOf(code);
-  if (e == nullptr) return;
+  if (EntryOf(code) == nullptr) return;
   if (code == "10") {
     VISSO10(ps, "10");
-  } else if (HasFormDrawer(code)) {
-    DrawFormPage(ps, code);
   } else {
-    DrawCaptionsOnly(ps, *e);
+    DrawFormPage(ps, code);
   }
 }
 

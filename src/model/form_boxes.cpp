@@ -7,6 +7,7 @@
 #include "model/balance.h"
 #include "model/profit_loss.h"
 #include "model/snapshot.h"
+#include "model/special_regime_rules.h"
 
 namespace talvera::box {
 
@@ -70,5 +71,71 @@ Figure NonResidentShareOf(int l5_value) {
     return Money(s.Value({"L5", 1, l5_value}) * k);
   });
 }
+
+namespace {
+
+Figure D3(int n) { return Figure::Element({"D3", 1}, n); }
+
+// The figure when the entity's imputations are shared, otherwise 0.
+Figure WhenShared(Figure f) {
+  return SnapshotFigure([f = std::move(f)](const CompanySnapshot& s) {
+    return SharedImputations(s) ? f.Evaluate(s) : 0.0;
+  });
+}
+
+}  // namespace
+
+Figure FourthFamily(int line) { return D3(line); }
+Figure FourthFamilyApplied(int line) { return D3(line + 30); }
+Figure FourthFamilyLeft(int line) { return D3(line) - D3(line + 30); }
+Figure FourthFamilyTotal() { return Figure::Sum({"D3", 1}, {1, 12}); }
+Figure FourthFamilyAppliedTotal() { return Figure::Sum({"D3", 1}, {31, 42}); }
+Figure FourthFamilyLeftTotal() {
+  return Figure::Sum({"D3", 1}, {2, 12}) - Figure::Sum({"D3", 1}, {32, 42});
+}
+Figure FourthFamilyFurther() { return D3(13); }
+
+Figure CapitalisationClaimed(bool earlier) {
+  return a6::Value(earlier ? a6::kCapitalisationPendingClaimed : a6::kCapitalisationClaimed);
+}
+Figure CapitalisationApplied(bool earlier) {
+  return a6::Value(earlier ? a6::kCapitalisationPendingApplied : a6::kCapitalisationApplied);
+}
+Figure CapitalisationLeft(bool earlier) {
+  return Figure::Positive(CapitalisationClaimed(earlier) - CapitalisationApplied(earlier));
+}
+Figure CapitalisationClaimedTotal() { return CapitalisationClaimed(false) + CapitalisationClaimed(true); }
+Figure CapitalisationAppliedTotal() { return CapitalisationApplied(false) + CapitalisationApplied(true); }
+Figure CapitalisationLeftTotal() {
+  return Figure::SumOf({CapitalisationLeft(false), CapitalisationLeft(true)});
+}
+Figure ReservesAllocated() { return Figure::Element(pe::kDistribution2016, 4); }
+
+Figure MembersBase() {
+  return SnapshotFigure([](const CompanySnapshot& s) {
+    return t1::MembersBase(s.Value(ElementOf(a6::kRow, a6::kBase)), s.declaration.M_TIPOTRAN);
+  });
+}
+
+bool SharedImputations(const CompanySnapshot& s) {
+  return MembersBase().Evaluate(s) > 0 && s.declaration.M_TIPOTRAN != "4";
+}
+
+Figure EntityResult() { return Figure::Element(adj::kA1, adj::kOpening); }
+Figure EntityCapitalisationLeft() {
+  return a6::Value(a6::kCapitalisationClaimed) - a6::Value(a6::kCapitalisationApplied);
+}
+Figure EntityBaseBeforeLevelling() {
+  return a6::Value(a6::kBase) - a6::Value(a6::kLevellingAdditionApplied) +
+         a6::Value(a6::kLevellingReductionApplied);
+}
+Figure EntityWithholdings() { return Settlement("L5", 2) + Settlement("L5", 21); }
+Figure EntityDeclaredResult() { return Figure::Element({"T2", 1}, 17); }
+Figure EntityDeclaredBase() { return Figure::Element({"T2", 1}, 18); }
+
+Figure ImputedAmount(int line) { return WhenShared(Figure::Element({"T2", 1}, line + 8)); }
+Figure ImputedPercentage(int line) { return WhenShared(Figure::Element({"T2", 1}, line)); }
+Figure ImputedReductions() { return WhenShared(Figure::Sum({"L2", 1}, {3, 9})); }
+Figure ImputedIncentives() { return WhenShared(Settlement("L4", 7)); }
 
 }  // namespace talvera::box

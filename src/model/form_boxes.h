@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/figure.h"
+#include "model/snapshot.h"
 
 namespace talvera::box {
 
@@ -52,6 +53,59 @@ Figure TaxRate();
 // entity of type 3 (M_NORETRAN / 100, rounded to 2 decimals), 1 for any
 // other declarant; rounded to 2 decimals.
 Figure NonResidentShareOf(int l5_value);
+
+// ---- Page 17 (filing pages 18 and 2B) ------------------------------------------
+
+// The fourth deduction family ("D3" lines 1-12): line j, its applied part
+// D3:(j + 30) and what is left, D3:j − D3:(j + 30); the totals of the
+// lines and of the applied parts, and what is left of lines 2-12 (line 1
+// carries nothing forward); the further amount D3:13.
+Figure FourthFamily(int line);
+Figure FourthFamilyApplied(int line);
+Figure FourthFamilyLeft(int line);
+Figure FourthFamilyTotal();
+Figure FourthFamilyAppliedTotal();
+Figure FourthFamilyLeftTotal();
+Figure FourthFamilyFurther();
+
+// The capitalisation reserve ("A6"): of the period (`earlier` false:
+// A6:3 claimed, A6:4 applied) or pending from earlier periods (A6:29,
+// A6:30), or both together (Total...); what is left of each is counted
+// only when positive.
+Figure CapitalisationClaimed(bool earlier);
+Figure CapitalisationApplied(bool earlier);
+Figure CapitalisationLeft(bool earlier);
+Figure CapitalisationClaimedTotal();
+Figure CapitalisationAppliedTotal();
+Figure CapitalisationLeftTotal();
+// The reserves of the distribution of the result, A_DIST1[4].
+Figure ReservesAllocated();
+
+// ---- Page 24: a transparent entity and its members -----------------------------
+
+// The base shared out among the members: the tax base A6:40, 0 when it is
+// negative unless the transparency type M_TIPOTRAN is "3" or "4".
+Figure MembersBase();
+// The base is shared (positive) and the type is not "4": the entity's
+// imputations are filed and shown.
+bool SharedImputations(const CompanySnapshot& s);
+// The entity's figures: the result of the account (A1:1), the
+// capitalisation reserve not applied (A6:3 − A6:4), the base before the
+// levelling reserve (A6:40 − A6:9 + A6:10), the withholdings (L5:2 +
+// L5:21), and the result and the base it declares ("T2" 17, 18).
+Figure EntityResult();
+Figure EntityCapitalisationLeft();
+Figure EntityBaseBeforeLevelling();
+Figure EntityWithholdings();
+Figure EntityDeclaredResult();
+Figure EntityDeclaredBase();
+// What the entity imputes to its members when SharedImputations, 0
+// otherwise: line l (5-8) of "T2", its amount T2:(l + 8) and its
+// percentage T2:l; the quota reductions Σ L2:3-9; the incentives L4:7.
+Figure ImputedAmount(int line);
+Figure ImputedPercentage(int line);
+Figure ImputedReductions();
+Figure ImputedIncentives();
 
 }  // namespace talvera::box
 

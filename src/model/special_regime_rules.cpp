@@ -80,4 +80,28 @@ void Recalculate(Values& v, Mode mode, int territory) {
 
 }  // namespace tr
 
+namespace t1 {
+
+double MembersBase(double tax_base, std::string_view type) {
+  const double b = Money(tax_base);
+  return b < 0 && type != "3" && type != "4" ? 0 : b;
+}
+
+double Share(double base, double percentage) { return Round(base * Round(percentage, 4) / 100, 2); }
+
+double UnidentifiedPercentage(const std::vector<double>& percentages) {
+  double total = 0;
+  for (const double p : percentages) total += Round(p, 4);
+  return Round(100 - Round(total, 4), 4);
+}
+
+double UnidentifiedShare(double base, const std::vector<double>& percentages) {
+  if (UnidentifiedPercentage(percentages) <= 0) return 0;
+  double shares = 0;
+  for (const double p : percentages) shares += Share(base, p);
+  return Round(base - shares, 2);
+}
+
+}  // namespace t1
+
 }  // namespace talvera

@@ -10,6 +10,9 @@
 #ifndef TALVERA_MODEL_SPECIAL_REGIME_RULES_H_
 #define TALVERA_MODEL_SPECIAL_REGIME_RULES_H_
 
+#include <string_view>
+#include <vector>
+
 #include "model/amounts.h"
 #include "model/special_regimes.h"
 
@@ -62,6 +65,22 @@ Values Stored(const Values& opened);
 enum class Mode { kTotal = 1, kTerritory = 2 };
 void Recalculate(Values& v, Mode mode, int territory);
 }  // namespace tr
+
+namespace t1 {
+// The base a transparent entity shares out among its members (M_BASETRAN):
+// its tax base rounded to 2 decimals, 0 when negative unless the
+// transparency type is "3" or "4".
+double MembersBase(double tax_base, std::string_view type);
+// The members of a transparent entity ("T1") share out a base by their
+// percentages, each rounded to 4 decimals.  A member's share is the base ×
+// its percentage / 100 rounded to 2 decimals; what the list leaves of
+// 100 % (the list's total rounded to 4 decimals) belongs to members not
+// identified, and with it the part of the base the shares leave (0 when
+// the list leaves no percentage).
+double Share(double base, double percentage);
+double UnidentifiedPercentage(const std::vector<double>& percentages);
+double UnidentifiedShare(double base, const std::vector<double>& percentages);
+}  // namespace t1
 
 }  // namespace talvera
 

@@ -17,6 +17,7 @@
 
 #include "model/snapshot.h"
 #include "output/field_writer.h"
+#include "output/page_lists.h"  // the sheets of pages 2 and 24
 
 namespace talvera {
 
@@ -75,11 +76,6 @@ FilingPage IMPSOD(const FilingOptions& o, int sheet);
 
 // Statement of changes in equity: page 10 (part 1) or page 11 (part 2).
 FilingPage F_IMPCAMB(int part);
-
-// The sheets of pages 2 and 24: one, and one more for each further run of
-// slots a list fills.
-int Page2Sheets(const CompanySnapshot& s);
-int Page24Sheets(const CompanySnapshot& s);
 
 }  // namespace talvera
 

@@ -7,11 +7,13 @@
 
 #include "model/adjustments.h"
 #include "model/deductions.h"
+#include "model/form_boxes.h"
 #include "model/profit_loss.h"
 #include "model/special_regimes.h"
 #include "model/text_rows.h"
 #include "output/filing_pages.h"
 #include "output/filing_vocabulary.h"
+#include "output/page_lists.h"
 
 namespace talvera {
 
@@ -22,16 +24,6 @@ namespace {
 void Add(FilingPage& page, const std::vector<FilingField>& fields) {
   page.insert(page.end(), fields.begin(), fields.end());
 }
-
-double Val(const CompanySnapshot& s, std::string_view code, int n) { return s.Value({code, 1, n}); }
-
-std::vector<double> Values(const CompanySnapshot& s, std::string_view code, int from, int to) {
-  std::vector<double> out;
-  for (int n = from; n <= to; ++n) out.push_back(Val(s, code, n));
-  return out;
-}
-
-void Append(std::vector<double>& out, const Applied& t) { out.insert(out.end(), {t.d, t.a, t.r}); }
 
 // A block of percentage deductions: items i of `items`, each written as
 // A base, N4 rate × 100, A d, A a, A r (A 0 instead of r when `no_rest`),
@@ -106,83 +98,37 @@ FilingPage IMPSO6B(const FilingOptions&, int) {
   return Fields({AmountBlock(86, InvestmentDeductionsBlock())});
 }
 
-namespace {
-
-// The second deduction family as one cumulative application: "D1" items
-// 9-32 against the applied total D1:35, then "D2" items 1-51 against the
-// applied total D2:62, continuing the count.  The first item shows no
-// remainder: what it cannot apply is not carried forward.
-struct SecondFamily {
-  std::vector<Applied> d1;  // items 9-32
-  std::vector<Applied> d2;  // items 1-51
-};
-
-SecondFamily ApplySecondFamily(const CompanySnapshot& s) {
-  double p = 0;
-  SecondFamily f;
-  f.d1 = ApplyCumulatively(Values(s, "D1", 9, 32), Val(s, "D1", d1::kAppliedSecondFamily), &p);
-  f.d1[0].r = 0;
-  f.d2 = ApplyCumulatively(Values(s, "D2", 1, 51), Val(s, "D2", d2::kAppliedSecondFamily), &p);
-  return f;
-}
-
-}  // namespace
-
 FilingPage IMPSO17(const FilingOptions&, int) {
-  return Fields({AmountBlock(185, [](const CompanySnapshot& s) {
-    const SecondFamily f = ApplySecondFamily(s);
-    std::vector<double> out = {f.d1[0].d, f.d1[0].a};
-    for (size_t k = 1; k < f.d1.size(); ++k) Append(out, f.d1[k]);
-    for (size_t k = 0; k < 38; ++k) Append(out, f.d2[k]);
-    return out;
-  })});
+  return Fields({AmountBlock(185, SecondFamilyBlock())});
 }
 
 FilingPage IMPSO18(const FilingOptions&, int) {
-  FilingPage page = Fields({AmountBlock(45, [](const CompanySnapshot& s) {
-    const SecondFamily f = ApplySecondFamily(s);
-    std::vector<double> out;
-    for (size_t k = 38; k < 51; ++k) Append(out, f.d2[k]);                           // 1-39
-    Append(out, TotalOf({f.d2.begin() + 11, f.d2.begin() + 50}));                     // 40-42: items 12-50
-    std::vector<Applied> all = f.d1;
-    all.insert(all.end(), f.d2.begin(), f.d2.end());
-    Append(out, TotalOf(all));                                                        // 43-45
-    return out;
-  })});
-  // 46-81: the third family spread by its applied amount, each item beside
-  // its amount before the reduction.
-  Add(page, AmountBlock(36, [](const CompanySnapshot& s) {
-        double p = 0;
-        const std::vector<Applied> a =
-            ApplyCumulatively(Values(s, "D2", 63, 70), Val(s, "L4", 16), &p);
-        std::vector<double> out;
-        for (size_t k = 0; k < a.size(); ++k) {
-          out.push_back(Val(s, "D2", 54 + static_cast<int>(k)));
-          Append(out, a[k]);
-        }
-        double before = 0;
-        for (int n = 54; n <= 61; ++n) before = Money(before + Money(Val(s, "D2", n)));
-        out.push_back(before);
-        Append(out, TotalOf(a));
-        return out;
-      }));
-  page.push_back(A(V("D3", 1)));  // 82
-  page.push_back(A(V("D3", d3::Applied(1))));
-  for (int j = 2; j <= 12; ++j) AddDifferenceLine(page, "D3", j, d3::Applied(j));  // 84-116
-  page.push_back(A(SumV("D3", 1, 12)));
-  page.push_back(A(SumV("D3", 31, 42)));
-  page.push_back(A(SumV("D3", 2, 12) - SumV("D3", 32, 42)));
-  page.push_back(A(V("D3", d3::kFurther)));  // 120
-  Add(page, ZeroAmounts(32));                // 121-152
+  // 1-45: the second family's items "D2" 39-51 and its totals.
+  FilingPage page = Fields({AmountBlock(45, BlockFrom(SecondFamilyBlock(), 185))});
+  Add(page, AmountBlock(36, ThirdFamilyBlock()));  // 46-81
+  // 82: the fourth family; line 1 carries nothing forward.
+  page.push_back(A(box::FourthFamily(1)));
+  page.push_back(A(box::FourthFamilyApplied(1)));
+  for (int j = 2; j <= 12; ++j) {  // 84-116
+    page.push_back(A(box::FourthFamily(j)));
+    page.push_back(A(box::FourthFamilyApplied(j)));
+    page.push_back(A(box::FourthFamilyLeft(j)));
+  }
+  page.push_back(A(box::FourthFamilyTotal()));
+  page.push_back(A(box::FourthFamilyAppliedTotal()));
+  page.push_back(A(box::FourthFamilyLeftTotal()));
+  page.push_back(A(box::FourthFamilyFurther()));  // 120
+  Add(page, ZeroAmounts(32));                     // 121-152
   return page;
 }
 
 FilingPage IMPSO2B(const FilingOptions&, int) {
-  const Figure a3 = a6::Value(3), a4 = a6::Value(4), a29 = a6::Value(29), a30 = a6::Value(30);
-  return Fields({A(a3), A(a4), A(Figure::Positive(a3 - a4)), ZeroAmounts(3), A(a29), A(a30),
-                 A(Figure::Positive(a29 - a30)), A(a3 + a29), A(a4 + a30),
-                 A(Figure::SumOf({Figure::Positive(a3 - a4), Figure::Positive(a29 - a30)})),
-                 A(Figure::Element(pe::kDistribution2016, 4)), ZeroText(494)});
+  using namespace box;
+  return Fields({A(CapitalisationClaimed(false)), A(CapitalisationApplied(false)),
+                 A(CapitalisationLeft(false)), ZeroAmounts(3), A(CapitalisationClaimed(true)),
+                 A(CapitalisationApplied(true)), A(CapitalisationLeft(true)),
+                 A(CapitalisationClaimedTotal()), A(CapitalisationAppliedTotal()),
+                 A(CapitalisationLeftTotal()), A(ReservesAllocated()), ZeroText(494)});
 }
 
 // ---- Page 21: group data ----------------------------------------------------
@@ -266,67 +212,37 @@ FilingPage IMPSO23(const FilingOptions&, int) {
 
 namespace {
 
-constexpr int kMemberSlots = 11;
-
-// The base shared out among the members: the tax base, 0 when negative
-// unless the entity is of type 3 or 4.
-double SharedBase(const CompanySnapshot& s) {
-  const double b = Val(s, "A6", a6::kBase);
-  const std::string& type = s.declaration.M_TIPOTRAN;
-  return b < 0 && type != "3" && type != "4" ? 0.0 : b;
-}
-
-std::vector<FilingField> MemberSlot(size_t n) {
-  const auto row = [n](const CompanySnapshot& s) {
-    const std::vector<std::string> e = Entries(s, "T1");
-    return MemberRow::Decode(n <= e.size() ? e[n - 1] : std::string());
-  };
+std::vector<FilingField> MemberSlot(int sheet, int slot) {
+  const auto member = [sheet, slot](const CompanySnapshot& s) { return MemberIn(s, sheet, slot); };
   return {
-      X(9, [row](const CompanySnapshot& s) { return IdNumber(row(s).nif); }),
-      Flag([row](const CompanySnapshot& s) { return row(s).representative == "X"; }),
-      X(1, [row](const CompanySnapshot& s) { return row(s).kind; }),
-      X(1, [row](const CompanySnapshot& s) {
-        return s.declaration.M_TIPOTRAN == "4" ? row(s).residence : std::string();
-      }),
-      X(34, [row](const CompanySnapshot& s) { return row(s).name; }),
-      X(2, [row](const CompanySnapshot& s) { return row(s).province; }),
-      A(Snap([row](const CompanySnapshot& s) {
-        return Money(SharedBase(s) * row(s).percentage / 100);
-      })),
-      N(7, Snap([row](const CompanySnapshot& s) { return row(s).percentage * 10000; })),
+      X(9, [member](const CompanySnapshot& s) { return IdNumber(member(s).nif); }),
+      Flag([member](const CompanySnapshot& s) { return member(s).representative == "X"; }),
+      X(1, [member](const CompanySnapshot& s) { return member(s).kind; }),
+      X(1, [member](const CompanySnapshot& s) { return member(s).residence; }),
+      X(34, [member](const CompanySnapshot& s) { return member(s).name; }),
+      X(2, [member](const CompanySnapshot& s) { return member(s).province; }),
+      A(MemberShare(sheet, slot)),
+      N(7, Snap([member](const CompanySnapshot& s) { return member(s).percentage * 10000; })),
   };
 }
 
 }  // namespace
 
 FilingPage IMPSO24(const FilingOptions&, int sheet) {
-  const Condition shared = [](const CompanySnapshot& s) {
-    return SharedBase(s) > 0 && s.declaration.M_TIPOTRAN != "4";
-  };
-  FilingPage page = {N(7, Snap([](const CompanySnapshot& s) {  // 13
-    return s.declaration.M_TIPOTRAN == "4" ? 0.0 : s.declaration.M_RESITRAN * 10000;
-  }))};
-  Add(page, Fields({A(V("A1", 1)), ZeroAmounts(1), A(a6::Value(3) - a6::Value(4)),  // 20
-                    A(a6::Value(a6::kBase) - a6::Value(a6::kLevellingAdditionApplied) +
-                      a6::Value(a6::kLevellingReductionApplied)),
-                    A(a6::Value(a6::kBase))}));
+  FilingPage page = {N(7, Figure::Times(ResidentMembersPercentage(), 10000))};  // 13
+  Add(page, Fields({A(box::EntityResult()), ZeroAmounts(1), A(box::EntityCapitalisationLeft()),  // 20
+                    A(box::EntityBaseBeforeLevelling()), A(a6::Value(a6::kBase))}));
   for (int i = 5; i <= 8; ++i) {  // 105
-    page.push_back(A(When(shared, V("T2", i + 8))));
-    page.push_back(N(5, When(shared, Figure::Times(V("T2", i), 100))));
+    page.push_back(A(box::ImputedAmount(i)));
+    page.push_back(N(5, Figure::Times(box::ImputedPercentage(i), 100)));
   }
-  page.push_back(A(When(shared, SumV("L2", 3, 9))));
-  page.push_back(A(When(shared, V("L4", 7))));
+  page.push_back(A(box::ImputedReductions()));
+  page.push_back(A(box::ImputedIncentives()));
   page.push_back(A(Figure()));
-  Add(page, Fields({A(V("L5", 2) + V("L5", 21)), A(V("T2", 17)), A(V("T2", 18))}));  // 244
-  const size_t k = static_cast<size_t>(sheet);
-  for (size_t j = 1; j <= kMemberSlots; ++j) Add(page, MemberSlot(kMemberSlots * (k - 1) + j));  // 295
+  Add(page, Fields({A(box::EntityWithholdings()), A(box::EntityDeclaredResult()), A(box::EntityDeclaredBase())}));  // 244
+  for (int j = 1; j <= kMemberSlots; ++j) Add(page, MemberSlot(sheet, j));  // 295
   for (int j = 0; j < kMemberSlots; ++j) Add(page, Fields({Spaces(22), ZeroText(68)}));  // 1087
   return page;
-}
-
-int Page24Sheets(const CompanySnapshot& s) {
-  const size_t n = Entries(s, "T1").size();
-  return n == 0 ? 1 : static_cast<int>((n + kMemberSlots - 1) / kMemberSlots);
 }
 
 // ---- Page 26: joint taxation ------------------------------------------------

@@ -22,6 +22,14 @@ std::vector<double> Values(const CompanySnapshot& s, std::string_view code, int 
 
 void Append(std::vector<double>& out, const Applied& t) { out.insert(out.end(), {t.d, t.a, t.r}); }
 
+// d and a of the first item (what it cannot apply is not carried forward:
+// its remainder becomes 0), then d, a, r of the others.
+void AppendFirstWithoutRemainder(std::vector<double>& out, std::vector<Applied>& items) {
+  items[0].r = 0;
+  out.insert(out.end(), {items[0].d, items[0].a});
+  for (size_t k = 1; k < items.size(); ++k) Append(out, items[k]);
+}
+
 }  // namespace
 
 Figure BlockAmount(const AmountList& list, size_t i) {
@@ -106,9 +114,8 @@ AmountList FirstFamilyBlock() {
     double p = 0;
     std::vector<Applied> a =
         ApplyCumulatively(Values(s, "D1", 2, 8), Val(s, "D1", d1::kAppliedFirstFamily), &p);
-    a[0].r = 0;
-    std::vector<double> out = {a[0].d, a[0].a};
-    for (size_t k = 1; k < a.size(); ++k) Append(out, a[k]);
+    std::vector<double> out;
+    AppendFirstWithoutRemainder(out, a);
     Append(out, TotalOf(a));
     return out;
   };
@@ -141,6 +148,49 @@ AmountList InvestmentDeductionsBlock() {
     triple(entered(7));  // 81-83
     Append(out, t);      // 84-86
     return out;
+  };
+}
+
+AmountList SecondFamilyBlock() {
+  return [](const CompanySnapshot& s) {
+    double p = 0;
+    std::vector<Applied> d1 =
+        ApplyCumulatively(Values(s, "D1", 9, 32), Val(s, "D1", d1::kAppliedSecondFamily), &p);
+    const std::vector<Applied> d2 =
+        ApplyCumulatively(Values(s, "D2", 1, 51), Val(s, "D2", d2::kAppliedSecondFamily), &p);
+    std::vector<double> out;
+    AppendFirstWithoutRemainder(out, d1);
+    for (const Applied& x : d2) Append(out, x);
+    Append(out, TotalOf({d2.begin() + 11, d2.begin() + 50}));  // items 12-50
+    std::vector<Applied> all = d1;
+    all.insert(all.end(), d2.begin(), d2.end());
+    Append(out, TotalOf(all));
+    return out;
+  };
+}
+
+AmountList ThirdFamilyBlock() {
+  return [](const CompanySnapshot& s) {
+    double p = 0;
+    const std::vector<Applied> a = ApplyCumulatively(Values(s, "D2", 63, 70), Val(s, "L4", 16), &p);
+    std::vector<double> out;
+    for (size_t k = 0; k < a.size(); ++k) {
+      out.push_back(Val(s, "D2", 54 + static_cast<int>(k)));
+      Append(out, a[k]);
+    }
+    double before = 0;
+    for (int n = 54; n <= 61; ++n) before = Money(before + Money(Val(s, "D2", n)));
+    out.push_back(before);
+    Append(out, TotalOf(a));
+    return out;
+  };
+}
+
+AmountList BlockFrom(const AmountList& list, size_t first) {
+  return [list, first](const CompanySnapshot& s) {
+    const std::vector<double> v = list(s);
+    return first < v.size() ? std::vector<double>(v.begin() + static_cast<std::ptrdiff_t>(first), v.end())
+                            : std::vector<double>();
   };
 }
 

@@ -57,6 +57,22 @@ AmountList FirstFamilyBlock();
 // (86 amounts).
 AmountList InvestmentDeductionsBlock();
 
+// Pages 17 and 18, the second family as one cumulative application: "D1"
+// items 9-32 against the applied total D1:35, then "D2" items 1-51 against
+// D2:62, continuing the count.  Item 9 shows d and a only (what it cannot
+// apply is not carried forward); items "D1" 10-32 and "D2" 1-51 d, a, r
+// (185 amounts, page 17, then "D2" 39-51 again from element 185 on); then
+// the totals of "D2" items 12-50 and the totals of the whole application
+// (230 amounts).
+AmountList SecondFamilyBlock();
+// Page 18, the third family ("D2" 63-70, the amounts reduced by 20 %)
+// applied cumulatively against L4:16: per item the amount before the
+// reduction D2:(i − 9), d, a, r; then the sum of the amounts before the
+// reduction and the totals of d, a, r (36 amounts).
+AmountList ThirdFamilyBlock();
+// The elements of a list from element `first` on.
+AmountList BlockFrom(const AmountList& list, size_t first);
+
 // Page 21, the group data (only when M_REGGRUPO is "+" and "GR" exists,
 // GroupData in model/text_rows.h): identifier p (1-14) of the group, the
 // amount of row 1 or 2, the number.

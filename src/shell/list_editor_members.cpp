@@ -2,6 +2,9 @@
 // base M_BASETRAN follows its percentage; the part of the base left to
 // unidentified members is shown on row 19; saving gives the transparency
 // shares of residents, non-residents and unidentified members.
+#include <vector>
+
+#include "model/special_regime_rules.h"
 #include "platform/number_text.h"
 #include "platform/text_forms.h"
 #include "shell/list_editor_engine.h"
@@ -30,7 +33,13 @@ double TotalPercentage(const ListState& list) {
 }
 
 double ShareOf(const RunContext& ctx, double percentage) {
-  return Round(ctx.decl.M_BASETRAN * percentage / 100, 2);
+  return t1::Share(ctx.decl.M_BASETRAN, percentage);
+}
+
+std::vector<double> Percentages(const ListState& list) {
+  std::vector<double> out;
+  for (int n = 1; n <= list.M_LEN; ++n) out.push_back(Percentage(list, n));
+  return out;
 }
 
 double Clamped(double percentage) {
@@ -46,10 +55,8 @@ void ComputeShares(RunContext& ctx, ListState& list) {
 }
 
 void ShowUnidentified(RunContext& ctx, const ListState& list) {
-  const double remainder = Round(100 - TotalPercentage(list), 4);
-  double shares = 0;
-  for (int n = 1; n <= list.M_LEN; ++n) shares += list.Var(kShareVar, n).number;
-  const double unidentified = remainder > 0 ? Round(ctx.decl.M_BASETRAN - shares, 2) : 0;
+  const double remainder = t1::UnidentifiedPercentage(Percentages(list));
+  const double unidentified = t1::UnidentifiedShare(ctx.decl.M_BASETRAN, Percentages(list));
   Console& con = ctx.con;
   const Scheme was = con.colour();
   con.SetColour(Scheme::kTitle);

@@ -23,11 +23,7 @@ int LineRow(int line) { return line <= 4 ? 6 + line : 8 + line; }
 
 }  // namespace
 
-double TransparencyBase(const Declaration& d, double base) {
-  const double b = Money(base);
-  if (b < 0 && d.M_TIPOTRAN != "3" && d.M_TIPOTRAN != "4") return 0;
-  return b;
-}
+double TransparencyBase(const Declaration& d, double base) { return t1::MembersBase(base, d.M_TIPOTRAN); }
 
 bool F_TRANS2(RunContext& ctx) {
   Amounts<kFurtherValues> v;

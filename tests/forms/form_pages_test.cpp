@@ -79,16 +79,7 @@ class FormPagesTest : public OpenCompanyTest {
   }
 
   // The lines of the print file.
-  std::vector<std::string> PrintedLines() {
-    const std::string bytes = ReadFile(inst_.File("VISSOCIE.TXT"));
-    std::vector<std::string> lines;
-    size_t at = 0;
-    for (size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
-      lines.push_back(bytes.substr(at, end - at));
-    }
-    lines.push_back(bytes.substr(at));
-    return lines;
-  }
+  std::vector<std::string> PrintedLines() { return PrintFileLines(inst_.File("VISSOCIE.TXT")); }
 };
 
 using Drawer = bool (*)(PrintSession&, const CompanySnapshot&);
@@ -116,6 +107,14 @@ const DrawerCase kOptionalDrawers[] = {
     {"VISSO23", VISSO23, "23", 12, 1},
     {"VISSO26", VISSO26, "26", 23, 2},
 };
+// The pages of the declaration's texts, lists and further deduction
+// families (one sheet each here).
+const DrawerCase kListDrawers[] = {
+    {"VISSO1", VISSO1, " 1", 45, 3},
+    {"VISSO2", VISSO2, " 2", 27, 2},
+    {"VISSO17", VISSO17, "17", 115, 9},
+    {"VISSO24", VISSO24, "24", 35, 4},
+};
 
 // Every drawer advances through exactly the records of its run: it ends on
 // the run's last record, so a caption step past the end (or into the next
@@ -129,6 +128,7 @@ TEST_F(FormPagesTest, EveryDrawerWalksItsWholeRunInEveryMode) {
   ctx().mem.MMEMIMPWIN = "-";
   std::vector<DrawerCase> drawers(std::begin(kDrawers), std::end(kDrawers));
   drawers.insert(drawers.end(), std::begin(kOptionalDrawers), std::end(kOptionalDrawers));
+  drawers.insert(drawers.end(), std::begin(kListDrawers), std::end(kListDrawers));
   for (const DrawerCase& k : drawers) {
     EXPECT_EQ(ReadTextRun(ctx(), k.run).size(), k.records) << k.name;
     for (const bool printing : {false, true}) {

@@ -236,10 +236,10 @@ TEST_F(InternetFileTest, TheMenuMarksOnlyThePagesThatApplyAndRefusesTheOthers) {
   EXPECT_FALSE(FileExists(File()));
 }
 
-TEST_F(InternetFileTest, TheMenuListsEveryPageAndAPageWithoutItsDrawerSaysSo) {
+TEST_F(InternetFileTest, TheMenuListsEveryPageAndPageOneIsDrawnWithItsValues) {
   SetUpCompany("- ");
   std::vector<std::string> entries;
-  std::string company, prompt, note;
+  std::string company, prompt, note, title, name, start;
   Open();
   d_.keys().Call([&] {
     company = d_.Text(1, 4, 25);
@@ -250,8 +250,13 @@ TEST_F(InternetFileTest, TheMenuListsEveryPageAndAPageWithoutItsDrawerSaysSo) {
     }
   });
   d_.Type("1 ");
-  d_.keys().Call([&] { note = MessageLine(); });
-  d_.Type("x-");
+  d_.keys().Call([&] {
+    note = MessageLine();
+    title = d_.Text(3, 1, 43);
+    name = d_.Text(5, 34, 9);
+    start = d_.Text(8, 34, 9);
+  });
+  d_.Type("{End}-");
   ASSERT_EQ(Run(), Outcome::kKeysRanOut);
   EXPECT_EQ(company, "Empresa    :   4 DELTA SA");
   EXPECT_EQ(prompt, "¿ PAGINA ?   [  ]  [- ] Salir / [+ ] Por Impresora");
@@ -273,7 +278,11 @@ TEST_F(InternetFileTest, TheMenuListsEveryPageAndAPageWithoutItsDrawerSaysSo) {
                          "",
                          "[P ] Preparación Fichero Internet",
                      }));
-  EXPECT_EQ(note, "PAGINA 1: SOLO LOS TEXTOS, SIN VALORES (PAGINA EN PREPARACION)");
+  // Page 1 stops at its first break with the company's identification.
+  EXPECT_EQ(note, "VISUALIZANDO PAGINA 1   / [Fin] FINALIZA");
+  EXPECT_EQ(title, "CARATULA: IDENTIFICACION Y DEVENGO (PAG. 1)");
+  EXPECT_EQ(name, "DELTA SA ");
+  EXPECT_EQ(start, "01-01-16 ");
   EXPECT_TRUE(AtDeclarationMenu()) << d_.Dump();
 }
 

@@ -424,5 +424,29 @@ TEST(JointTaxation, ATotalOfZeroLeavesEverythingToThisAdministration) {
   EXPECT_EQ(tr::Stored(v)[tr::kThisAdministrationPercentage], 10000);
 }
 
+// The members of a transparent entity: 60 % and 30 % leave 10 % and, with a
+// base of 1,000, 100.00 to members not identified; a list that reaches 100 %
+// leaves nothing even when the shares' rounding does; shares are rounded.
+TEST(TransparencyMembers, WhatTheListLeavesBelongsToMembersNotIdentified) {
+  const struct {
+    double base;
+    std::vector<double> percentages;
+    double percentage_left, share_left;
+  } cases[] = {
+      {1000, {60, 30}, 10, 100},
+      {1000, {60, 40}, 0, 0},
+      {100, {33.3333, 33.3333, 33.3334}, 0, 0},
+      {100, {33.33333, 33.33333}, 33.3334, 33.34},  // each rounded to 4 decimals first
+      {-500, {50}, 50, -250},
+      {1000, {}, 100, 1000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(t1::UnidentifiedPercentage(c.percentages), c.percentage_left) << c.base;
+    EXPECT_DOUBLE_EQ(t1::UnidentifiedShare(c.base, c.percentages), c.share_left) << c.base;
+  }
+  EXPECT_DOUBLE_EQ(t1::Share(1234.56, 12.5), 154.32);
+  EXPECT_DOUBLE_EQ(t1::Share(100000, 12.34564), 12345.60);  // 12.3456 %
+}
+
 }  // namespace
 }  // namespace talvera

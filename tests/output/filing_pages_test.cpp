@@ -406,20 +406,54 @@ void AddPerson(Snapshot& t, const std::string& nif, const std::string& name, cha
   t.AddText("I4", std::string(78, ' '));
 }
 
-TEST(FilingPagesTest, AFurtherSheetOfPage2OnlyForMoreAdministratorsThanItsSlots) {
+// The 70 characters of an administrator slot without the regime 9 address.
+std::string AdministratorSlot(const std::string& nif, const std::string& name, bool representative) {
+  ExpectedData e;
+  e.X(nif, 9).Text("F").Text(representative ? "1" : "0").X(name, 40).Spaces(19);
+  return e.data();
+}
+
+TEST(FilingPagesTest, AFurtherSheetOfPage2FollowsTheSixthAdministratorWhenAnyPersonFollowsIt) {
   const std::string empty_slot = std::string(10, ' ') + "0" + std::string(59, ' ');
-  {
-    // Six administrators and then a person who is not one: one sheet.
-    Snapshot t;
+  const std::string empty_participation = std::string(47, ' ') + std::string(209, '0');
+  const std::string empty_shareholder = std::string(15, ' ') + "0" + std::string(40, ' ') + std::string(22, '0');
+  const auto admins = [](Snapshot& t) {
     for (int i = 1; i <= 6; ++i) AddPerson(t, "1000000" + std::to_string(i) + "A", "ADMIN " + std::to_string(i), '5');
-    AddPerson(t, "20000000B", "NO ES ADMINISTRADOR", ' ');
+  };
+  {
+    // Six administrators and nobody after them: one sheet.
+    Snapshot t;
+    admins(t);
     EXPECT_EQ(Page2Sheets(t.s), 1);
-    EXPECT_EQ(TagsOf(F_CREAFICH(t.s, {}).bytes).find("020C"), std::string::npos);
+    EXPECT_EQ(TagsOf(F_CREAFICH(t.s, {}).bytes).substr(0, 12), "010 020 030 ");
+    EXPECT_EQ(At(PageData(t.s, "2 "), 13 + 5 * 70, 70), AdministratorSlot("10000006A", "ADMIN 6", false));
+  }
+  {
+    // Six administrators and then a person who holds no office: a further
+    // sheet whose administrator slots are all empty, like its other lists.
+    Snapshot t;
+    admins(t);
+    AddPerson(t, "20000000B", "NO ES ADMINISTRADOR", ' ');
+    EXPECT_EQ(Page2Sheets(t.s), 2);
+    EXPECT_EQ(TagsOf(F_CREAFICH(t.s, {}).bytes).substr(0, 17), "010 020 020C 030 ");
+    ExpectedData first, second;
+    for (int i = 1; i <= 6; ++i) {
+      first.Text(AdministratorSlot("1000000" + std::to_string(i) + "A", "ADMIN " + std::to_string(i), false));
+    }
+    for (int i = 0; i < 6; ++i) second.Text(empty_slot);
+    for (ExpectedData* e : {&first, &second}) {
+      for (int i = 0; i < 3; ++i) e->Text(empty_participation);
+      e->Zeros(1 + 11);
+      for (int i = 0; i < 6; ++i) e->Text(empty_shareholder);
+      e->ZeroChars(10);
+    }
+    EXPECT_TRUE(SameData("2 sheet 1", PageData(t.s, "2 ", 1), first));
+    EXPECT_TRUE(SameData("2 sheet 2", PageData(t.s, "2 ", 2), second));
   }
   {
     // Eight administrators (one "R" among them) with a person between them who is not one.
     Snapshot t;
-    for (int i = 1; i <= 6; ++i) AddPerson(t, "1000000" + std::to_string(i) + "A", "ADMIN " + std::to_string(i), '5');
+    admins(t);
     AddPerson(t, "20000000B", "NO ES ADMINISTRADOR", '0');
     AddPerson(t, "10000007A", "ADMIN 7", 'R');
     AddPerson(t, "10000008A", "ADMIN 8", '1');
@@ -427,17 +461,24 @@ TEST(FilingPagesTest, AFurtherSheetOfPage2OnlyForMoreAdministratorsThanItsSlots)
     const std::string first = PageData(t.s, "2 ", 1);
     const std::string second = PageData(t.s, "2 ", 2);
     ExpectedData slots;
-    slots.X("10000007A", 9).Text("F").Text("1").X("ADMIN 7", 40).Spaces(19);
-    slots.X("10000008A", 9).Text("F").Text("0").X("ADMIN 8", 40).Spaces(19);
+    slots.Text(AdministratorSlot("10000007A", "ADMIN 7", true));
+    slots.Text(AdministratorSlot("10000008A", "ADMIN 8", false));
     for (int i = 0; i < 4; ++i) slots.Text(empty_slot);
     EXPECT_EQ(At(second, 13, 420), slots.data());
-    ExpectedData sixth;
-    sixth.X("10000006A", 9).Text("F").Text("0").X("ADMIN 6", 40).Spaces(19);
-    EXPECT_EQ(At(first, 13 + 5 * 70, 70), sixth.data());
+    EXPECT_EQ(At(first, 13 + 5 * 70, 70), AdministratorSlot("10000006A", "ADMIN 6", false));
     // The other lists of the further sheet are empty.
-    EXPECT_EQ(At(second, 433, 256), std::string(47, ' ') + std::string(209, '0'));
-    EXPECT_EQ(At(second, 1405, 78), std::string(15, ' ') + "0" + std::string(40, ' ') + std::string(22, '0'));
+    EXPECT_EQ(At(second, 433, 256), empty_participation);
+    EXPECT_EQ(At(second, 1405, 78), empty_shareholder);
     EXPECT_EQ(TagsOf(F_CREAFICH(t.s, {}).bytes).substr(0, 13), "010 020 020C ");
+  }
+  {
+    // Twelve administrators and a person after the twelfth: three sheets,
+    // the third empty.
+    Snapshot t;
+    for (int i = 1; i <= 12; ++i) AddPerson(t, "3000000" + std::to_string(i % 10) + "C", "ADMIN " + std::to_string(i), '8');
+    AddPerson(t, "20000000B", "SOCIO", ' ');
+    EXPECT_EQ(Page2Sheets(t.s), 3);
+    EXPECT_EQ(At(PageData(t.s, "2 ", 3), 13, 70), empty_slot);
   }
 }
 

@@ -14,6 +14,20 @@ FakePrinter* UseFakePrinter(RunContext& ctx) {
   return raw;
 }
 
+std::vector<std::string> PrintFileLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  const std::string bytes = buffer.str();
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(bytes.substr(at, end - at));
+  }
+  lines.push_back(bytes.substr(at));
+  return lines;
+}
+
 OutsideProgram::OutsideProgram(const Installation& inst, RunContext& ctx)
     : log_(inst.drive_dir() + "/editor.log") {
   const std::string dir = inst.drive_dir() + "/BIN";

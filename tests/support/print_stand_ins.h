@@ -57,6 +57,10 @@ FakePrinter* UseFakePrinter(RunContext& ctx);
 
 // A program on the installation's drive, "\BIN\EDITOR", that appends each
 // call's arguments as one line to a log; MMEMDIRWIN names it.
+// The lines of a print file, split at CR LF (a lone CR or LF stays inside
+// its line); the last line is what follows the last CR LF.
+std::vector<std::string> PrintFileLines(const std::string& path);
+
 class OutsideProgram {
  public:
   OutsideProgram(const Installation& inst, RunContext& ctx);
