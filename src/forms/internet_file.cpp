@@ -58,9 +58,7 @@ bool AskPrint(RunContext& ctx) {
   ClearMessageLine(ctx);
   SoundWarning(ctx);
   ShowMessage(ctx, kPrintPrompt);
-  F_GET(ctx, kMessageRow, 19, FieldRef(answer), "!", {},
-        [&answer](RunContext& c) { return F_MENU(c, answer, " -"); });
-  READ(ctx);
+  ReadAnswer(ctx, answer, "!", 19, " -");
   ctx.con.Unbind(Key{'-'});
   RestoreConfirm(ctx);
   return answer != "-";

@@ -109,6 +109,7 @@ class FieldEditor {
     switch (field_.Type(ch, ctx_.con.insert_mode())) {
       case GetField::TypeResult::kRefused:
         SoundWarning(ctx_);
+        if (options_.on_refused_key) options_.on_refused_key(ctx_);
         return std::nullopt;
       case GetField::TypeResult::kTypedOut:
         if (!ctx_.con.confirm()) return TryLeave(Leave::kNext);

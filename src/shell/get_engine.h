@@ -18,7 +18,8 @@
 //   nothing.
 // - With confirm mode off, typing a field full leaves it forward; with it on,
 //   the field is left only with Enter (further characters sound the warning).
-// - A refused character sounds the warning (MMEMAVISO).
+// - A refused character sounds the warning (MMEMAVISO), then runs the
+//   form's on_refused_key when it has one.
 // - A key with a bound handler runs the handler instead of its own meaning.
 //   First the field's buffer is stored in its variable (without validation);
 //   the handler may read or change the active field's variable, end the form
@@ -27,6 +28,7 @@
 #ifndef TALVERA_SHELL_GET_ENGINE_H_
 #define TALVERA_SHELL_GET_ENGINE_H_
 
+#include <functional>
 #include <string_view>
 
 #include "shell/field_ref.h"
@@ -48,6 +50,9 @@ enum class ReadExit {
 
 struct ReadOptions {
   bool esc_ends_form = false;  // Esc ends the form, the field being edited left unchanged
+  // Runs after the warning of a character the field refuses (a prompt says
+  // then which answers it takes).
+  std::function<void(RunContext&)> on_refused_key = nullptr;
 };
 
 // Adds an entry field for `var` at (row, col) with the mask, pre-condition and

@@ -266,6 +266,8 @@ double GetField::TypedValue() const {
 }
 
 GetField::TypeResult GetField::TypeNumber(uint8_t ch) {
+  // The Spanish keypad's decimal key sends ",": it is the point.
+  if (ch == ',') ch = '.';
   const bool fresh = !typing_;
   std::string typed = fresh ? std::string() : typed_;
   bool negative = fresh ? false : negative_;

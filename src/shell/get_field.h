@@ -12,7 +12,8 @@
 //   variable's length when there is no template.  Ins toggles insert mode.
 // - Numeric fields are typed like an amount: the first digit, "." or "-"
 //   typed replaces the shown value and the number typed so far is shown
-//   right-aligned; "." starts the decimals, "-" changes the sign, Backspace
+//   right-aligned; "." or "," (the decimal key of a Spanish keypad) starts
+//   the decimals, and a second one is refused; "-" changes the sign, Backspace
 //   takes back the last character, Del empties the field.  The template's
 //   digit positions limit the digits before and after the point (one digit
 //   fewer before it for a negative number, whose sign needs a position).

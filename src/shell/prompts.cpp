@@ -1,6 +1,8 @@
 #include "shell/prompts.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/cp850_literal.h"
 #include "shell/get_engine.h"
@@ -14,8 +16,83 @@ constexpr std::string_view kOpcionPrompt = "¿ OPCION ?   [ ]  [-] Salir"_cp850;
 constexpr std::string_view kCorrectoPrompt =
     "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios"_cp850;
 constexpr std::string_view kObligatorio = "Dato obligatorio";
+constexpr std::string_view kAccepts = "Admite: ";
+constexpr int kLineEnd = 78;  // the message line's last column
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// The answers as words: "Intro", "+", "1 a 9" (a run of three digits or more).
+std::vector<std::string> AnswerWords(std::string_view choices) {
+  std::vector<std::string> words;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    const char c = choices[i];
+    size_t last = i;
+    while (IsDigitChar(c) && last + 1 < choices.size() && choices[last + 1] == choices[last] + 1) {
+      ++last;
+    }
+    if (last - i >= 2) {
+      words.push_back(std::string(1, c) + " a " + choices[last]);
+      i = last;
+    } else {
+      words.push_back(c == ' ' ? std::string("Intro") : std::string(1, c));
+    }
+  }
+  return words;
+}
+
+std::string Listed(const std::vector<std::string>& words) {
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " o " : ", ";
+    text += words[i];
+  }
+  return text;
+}
 
 }  // namespace
+
+std::string AcceptedAnswers(std::string_view choices) {
+  return std::string(kAccepts) + Listed(AnswerWords(choices));
+}
+
+void ShowAcceptedAnswers(RunContext& ctx, std::string_view choices, int answer_col) {
+  const std::string full = AcceptedAnswers(choices);
+  const std::string words = full.substr(kAccepts.size());
+  const std::string line = ctx.con.screen().RowText(kMessageRow, 1, kLineEnd);
+  if (line.find(words) != std::string::npos &&
+      line.find(words) > static_cast<size_t>(answer_col)) {
+    return;  // already shown
+  }
+  int last = kLineEnd;  // the prompt's last column
+  while (last > 0 && line[static_cast<size_t>(last - 1)] == ' ') --last;
+  const int after = std::max(last, answer_col) + 3;
+  const auto fits = [&](const std::string& text) {
+    return after + static_cast<int>(text.size()) - 1 <= kLineEnd;
+  };
+  if (fits(full)) return ctx.con.Say(kMessageRow, after, full);
+  if (fits(words)) return ctx.con.Say(kMessageRow, after, words);
+  const int col = std::max(kLineEnd - static_cast<int>(full.size()) + 1, answer_col + 2);
+  ctx.con.Say(kMessageRow, col, full.substr(0, static_cast<size_t>(kLineEnd - col + 1)));
+}
+
+void ReadAnswer(RunContext& ctx, std::string& answer, std::string_view mask, int answer_col,
+                std::string_view choices) {
+  const std::string allowed(choices);
+  const ScreenRegion note_area =
+      ctx.con.screen().Save(kMessageRow, answer_col + 1, kMessageRow, kLineEnd);
+  F_GET(ctx, kMessageRow, answer_col, FieldRef(answer), mask, {},
+        [&answer, allowed, answer_col](RunContext& c) {
+          if (F_MENU(c, answer, allowed)) return true;
+          ShowAcceptedAnswers(c, allowed, answer_col);
+          return false;
+        });
+  ReadOptions options;
+  options.on_refused_key = [allowed, answer_col](RunContext& c) {
+    ShowAcceptedAnswers(c, allowed, answer_col);
+  };
+  READ(ctx, options);
+  ctx.con.screen().Restore(note_area);
+}
 
 std::string AskOneChar(RunContext& ctx, std::string_view prompt, int answer_col,
                        std::string_view choices) {
@@ -24,10 +101,7 @@ std::string AskOneChar(RunContext& ctx, std::string_view prompt, int answer_col,
   ctx.g.MOPCION = " ";
   ClearMessageLine(ctx);
   ShowMessage(ctx, prompt);
-  const std::string allowed(choices);
-  F_GET(ctx, kMessageRow, answer_col, FieldRef(ctx.g.MOPCION, "MOPCION"), "#", {},
-        [allowed](RunContext& c) { return F_MENU(c, c.g.MOPCION, allowed); });
-  READ(ctx);
+  ReadAnswer(ctx, ctx.g.MOPCION, "#", answer_col, choices);
   RestoreConfirm(ctx);
   return ctx.g.MOPCION;
 }

@@ -25,10 +25,30 @@ inline constexpr std::string_view kValePrompt = "\xA8VALE?  [ ] [+] Rev./[-] No"
 // "L " against "L - + " accepted).  An empty answer is refused.
 bool F_MENU(RunContext& ctx, std::string_view answer, std::string_view choices);
 
+// The answers a one-character prompt takes, in words for the message line:
+// " +-" gives "Admite: Intro, + o -", "123456789-" gives "Admite: 1 a 9 o -"
+// (a blank answer is Enter, "Intro" on a Spanish keyboard).
+std::string AcceptedAnswers(std::string_view choices);
+
+// Writes AcceptedAnswers on the message line after the prompt already shown
+// there (two columns after its last character); when that does not fit
+// before column 78, the words alone ("+ o -"), and when those do not fit
+// either they end at column 78, never left of the answer at `answer_col`.
+// Nothing else on the line changes; shown once, however many refusals.
+void ShowAcceptedAnswers(RunContext& ctx, std::string_view choices, int answer_col);
+
+// Reads a prompt's one-character answer at row 23, column `answer_col`
+// into `answer` (mask "#" or "!"), accepted only by F_MENU against
+// `choices`; a refused answer or key shows the accepted answers after the
+// prompt until the answer is taken, when the line is put back as it was.
+void ReadAnswer(RunContext& ctx, std::string& answer, std::string_view mask, int answer_col,
+                std::string_view choices);
+
 // A one-character question on the message line: clears it, writes `prompt`
 // from column 4, and takes MOPCION (from " ") at row 23, column
-// `answer_col` (mask "#"), accepted only by F_MENU against `choices`.
-// Returns the answer, which stays in MOPCION.
+// `answer_col` (mask "#"), accepted only by F_MENU against `choices`; a
+// refused key shows the accepted answers after the prompt.  Returns the
+// answer, which stays in MOPCION.
 std::string AskOneChar(RunContext& ctx, std::string_view prompt, int answer_col,
                        std::string_view choices);
 

@@ -38,8 +38,7 @@ Status WriteTemplates(const std::string& dir) {
     Status s = DbfTable::Create(dir + "/" + def->template_file, def->fields);
     if (!s.ok()) return s;
   }
-  // The delivered settings are the safe values Settings starts with.
-  Status s = SaveSettings(dir + "/" + kSettingsTemplate, Settings{});
+  Status s = SaveSettings(dir + "/" + kSettingsTemplate, DeliveredSettings());
   if (s.ok()) s = WriteFileAtomically(dir + "/" + kSoloMarker, kSoloMarkerText);
   return s;
 }

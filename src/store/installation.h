@@ -7,7 +7,7 @@
 //   D/TALV16/SOCEMPRE.RES        empty templates of the three data tables,
 //   D/TALV16/SOCCARAC.RES        moved into place by the first start
 //   D/TALV16/SOCDATOS.RES
-//   D/TALV16/SOCMEMOR.RES        the delivered settings (Settings' values)
+//   D/TALV16/SOCMEMOR.RES        the delivered settings (DeliveredSettings)
 //   D/TALV16/SOCSOLO1.NEG        marker copied to SOCSOLO1.POS by the
 //                                settings screen
 //   D/TALV16/MEMORIAS, CERTIFIC  folders of the deposit text exports

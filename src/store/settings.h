@@ -78,6 +78,16 @@ struct Settings {
   std::map<std::string, std::pair<uint8_t, uint8_t>> numeric_format;
 };
 
+// The settings delivered in the template SOCMEMOR.RES: the safe values,
+// with confirm mode on, so that a field typed full waits for Enter and the
+// habitual "amount + Enter" never skips the next line.  Configuraciones
+// switches it off for those who type without Enter.
+inline Settings DeliveredSettings() {
+  Settings s;
+  s.MMEMCONFIR = "+";
+  return s;
+}
+
 }  // namespace talvera
 
 #endif  // TALVERA_STORE_SETTINGS_H_

@@ -12,6 +12,7 @@
 #include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/get_engine.h"
+#include "shell/key_handlers.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
 #include "shell/settings_io.h"
@@ -287,15 +288,19 @@ std::string FileName(const Status& failure) {
   return name.size() <= kWidth ? name : "..." + name.substr(name.size() - (kWidth - 3));
 }
 
-// The previous year's folder: blank when the user leaves.
+// The previous year's folder: blank when the user leaves (a blank name, or
+// "-" as at every prompt).
 std::string AskDirectory(RunContext& ctx) {
   std::string MNUEVODIR =
       PadRight(Columns(ctx.mem.MMEMDIRANT, 1, kDirectoryWidth), kDirectoryWidth);
   ClearMessageLine(ctx);
   ShowMessage(ctx, kDirectoryPrompt);
+  ctx.con.Bind(Key{'-'}, F_SETMENU);
   F_GET(ctx, kMessageRow, kDirectoryCol, FieldRef(MNUEVODIR, "MNUEVODIR"), "!!!!!!!!");
   READ(ctx);
+  ctx.con.Unbind(Key{'-'});
   ClearMessageLine(ctx);
+  if (MNUEVODIR == "-") return "";
   return std::string(Trim(MNUEVODIR));
 }
 

@@ -49,6 +49,10 @@ class AccountsEntryTest : public ::testing::Test {
     UseInstallation(d_, inst_);
     d_.Type("x");
     EXPECT_EQ(d_.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
+    // These keys leave a field typed full by itself: confirm mode off, as
+    // Configuraciones sets it for fast typists (the delivered settings have it on).
+    d_.ctx().mem.MMEMCONFIR = "-";
+    RestoreConfirm(d_.ctx());
     AddCompany(d_.ctx(), kCompany, "DELTA SA",
                {{"MUNIC", "VILLANUEVA DE LA SERENA"}, {"ESTADO", "+ "}, {"CUENTA", "+ "},
                 {"MEMORIA", "+ "}});

@@ -49,6 +49,10 @@ class Office {
     UseInstallation(d_, inst_);
     d_.Type("x");
     EXPECT_EQ(d_.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
+    // Page1Keys leaves a field typed full by itself: confirm mode off, as
+    // Configuraciones sets it for fast typists (the delivered settings have it on).
+    d_.ctx().mem.MMEMCONFIR = "-";
+    RestoreConfirm(d_.ctx());
     d_.ResetBells();
   }
 

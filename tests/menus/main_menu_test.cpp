@@ -84,8 +84,9 @@ TEST_F(MainMenuTest, MaintenanceSubMenuRunsItsItemAndReturnsToItself) {
   EXPECT_EQ(Items(),
             (std::vector<std::string>{"[1] Restaurar Indices", "[2] Eliminar una Declaración",
                                       "[3] Configuraciones", "[4] Traspaso desde 2015"}));
-  // The transfer, left with a blank folder.
-  ASSERT_EQ(Menu("34        "), Outcome::kKeysRanOut);
+  // The transfer, left with a blank folder (typed full, it waits for Enter
+  // with the delivered settings).
+  ASSERT_EQ(Menu("34        {Enter}"), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(3, 24, 31), " 3.- MANTENIMIENTO DE FICHEROS ");
   ASSERT_EQ(Menu("3-"), Outcome::kKeysRanOut);
   EXPECT_EQ(d_.Text(3, 29, 20), " MENU DE TALVERA-16 ");

@@ -98,7 +98,11 @@ TEST(TypingTest, AmountsAreTypedFromTheRight) {
       {"{Bksp}{Enter}", 0, 0},  // Backspace first empties the field
       {"{Del}{Enter}", 0, 0},
       {"0007{Enter}", 7, 0},
-      {"1,5{Enter}", 15, 1},  // "," is refused, never read as a point
+      {"2,5{Enter}", 2.5, 0},  // "," is the decimal point of a Spanish keypad
+      {",75{Enter}", 0.75, 0},
+      {"1,2,3{Enter}", 1.23, 1},  // a second separator is refused
+      {"1.2,3{Enter}", 1.23, 1},
+      {"1,234{Enter}", 1.23, 1},  // a third decimal is refused, never dropped silently
       {"a {Enter}", 1234.5, 2},
       {"{Left}{Home}{End}{Enter}", 1234.5, 0},
   };
@@ -123,6 +127,7 @@ TEST(TypingTest, WholeNumbersTakeTheMasksDigits) {
   const NumberCase cases[] = {
       {"7{Enter}", 7, 0},   {"1234{Enter}", 123, 1}, {".{Enter}", 0, 1},
       {"-5{Enter}", -5, 0}, {"-123{Enter}", -12, 1}, {"{Enter}", 0, 0},
+      {",{Enter}", 0, 1},  // no decimals to start
   };
   for (const NumberCase& c : cases) {
     Driver d;

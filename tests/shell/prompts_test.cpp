@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/codepage.h"
 #include "shell/get_engine.h"
 #include "shell/run_context.h"
 #include "shell/windows.h"
@@ -138,6 +139,65 @@ TEST(CorrectoTest, AnswerFieldIsAtColumn19) {
   Driver d;
   d.Run([](RunContext& c) { F_CORRECTO(c, " +-", c.g.MMENSAJE); });
   EXPECT_EQ(d.Cursor(), (Pos{23, 19}));
+}
+
+TEST(AcceptedAnswersTest, NamesEveryAnswerInWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {" +-", "Admite: Intro, + o -"},  {"+-", "Admite: + o -"},
+      {" -", "Admite: Intro o -"},      {"12", "Admite: 1 o 2"},
+      {"1234-", "Admite: 1 a 4 o -"},   {"123456789-", "Admite: 1 a 9 o -"},
+      {"12345678-", "Admite: 1 a 8 o -"}, {"13-", "Admite: 1, 3 o -"},
+  };
+  for (const auto& [choices, words] : cases) EXPECT_EQ(AcceptedAnswers(choices), words) << choices;
+}
+
+// A refused key at a one-character prompt says on the message line which
+// answers the prompt takes; the prompt itself and the answer field stay.
+TEST(RefusedAnswerTest, TheAcceptedAnswersFollowThePromptUntilAnAnswerIsTaken) {
+  const std::string prompt = "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios";
+  for (const char* refused : {"x", "5", "."}) {
+    Driver d;
+    std::string answer = "?";
+    EXPECT_EQ(d.Run(std::string(refused) + " ",
+                    [&](RunContext& c) { answer = F_CORRECTO(c, " +-", c.g.MMENSAJE); }),
+              Outcome::kReturned)
+        << refused;
+    EXPECT_EQ(answer, " ") << refused;
+  }
+  Driver d;
+  ASSERT_EQ(d.Run("x", [](RunContext& c) { F_CORRECTO(c, " +-", c.g.MMENSAJE); }),
+            Outcome::kKeysRanOut);
+  EXPECT_EQ(d.Text(23, 4, 75), prompt + "  " + "Admite: Intro, + o -") << d.Dump();
+  EXPECT_EQ(d.Cursor(), (Pos{23, 19})) << "the prompt still waits in its field";
+  EXPECT_EQ(d.Bells(), 2) << "the prompt's warning and the refusal's";
+
+  Driver again;  // refused twice, then answered: the line is the prompt's again
+  Screen asking;
+  again.Type("5x");
+  again.keys().Call([&] { asking = again.ctx().con.screen(); });
+  again.Type("+");
+  ASSERT_EQ(again.Run([](RunContext& c) { F_CORRECTO(c, " +-", c.g.MMENSAJE); }),
+            Outcome::kReturned);
+  EXPECT_EQ(asking.RowText(23, 4, 75),
+            Utf8ToCp850("¿ CORRECTO ?  [5]  [+] Revisar / [-] Desechar Cambios  Admite: Intro, + o -"))
+      << "shown once, beside the refused answer";
+  EXPECT_EQ(again.Text(23, 4, 75), "¿ CORRECTO ?  [+]  [+] Revisar / [-] Desechar Cambios" +
+                                       std::string(22, ' '));
+}
+
+TEST(RefusedAnswerTest, ALongPromptKeepsItsTextAndGetsTheAnswersAlone) {
+  const std::string prompt = "¿ IMPRESION BALANCE/P.y G. ? [ ]  [+] Impresos / [-] Pendientes";
+  Driver d;
+  d.Run("x", [&](RunContext& c) { AskOneChar(c, Utf8ToCp850(prompt), 34, "+-"); });
+  EXPECT_EQ(d.Text(23, 4, 75), prompt + "  + o -" + std::string(5, ' ')) << d.Dump();
+  EXPECT_EQ(d.Cursor(), (Pos{23, 34}));
+}
+
+TEST(RefusedAnswerTest, TheOptionPromptNamesItsOptions) {
+  Driver d;
+  d.Run("{Enter}", [](RunContext& c) { F_OPCION(c, "1234-", ""); });
+  EXPECT_EQ(d.Text(23, 4, 50), "¿ OPCION ?   [ ]  [-] Salir  Admite: 1 a 4 o -" + std::string(4, ' '))
+      << d.Dump();
 }
 
 TEST(WhenTest, ClearsTheLineAndWritesTheHelpByMode) {

@@ -76,7 +76,7 @@ TEST_F(InstallationBuilderTest, ShouldDeliverEmptyTemplatesOfTheDataTables) {
 TEST_F(InstallationBuilderTest, ShouldDeliverTheSettingsTemplateMarkerAndFolders) {
   ASSERT_TRUE(Build().ok());
   Settings s;  // values the template must replace
-  s.MMEMCONFIR = "+";
+  s.MMEMCONFIR = "-";
   s.MMEMCOLOR = "-";
   s.MMEMAVISO = "";
   s.MMEMCURSOR = 3;
@@ -86,7 +86,7 @@ TEST_F(InstallationBuilderTest, ShouldDeliverTheSettingsTemplateMarkerAndFolders
   s.MMEMDIRWIN = "Y";
   s.MMEMLINEA1 = "Z";
   ASSERT_TRUE(LoadSettings(File("SOCMEMOR.RES"), &s).ok());
-  EXPECT_EQ(s.MMEMCONFIR, "-");
+  EXPECT_EQ(s.MMEMCONFIR, "+") << "a field typed full waits for Enter";
   EXPECT_EQ(s.MMEMCOLOR, "+");
   EXPECT_EQ(s.MMEMAVISO, "\a");
   EXPECT_EQ(s.MMEMCURSOR, 1);

@@ -318,9 +318,11 @@ TEST(SettingsAfterRestart, ChangedSettingsShouldBeSeenAgainAfterARestart) {
     UseInstallation(d, inst);
     d.Type("x");
     ASSERT_EQ(d.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
-    // Main menu "3", "3": sound off, confirm on, cursor 4; saved; back to
-    // the maintenance menu.
-    ASSERT_EQ(d.Run("33+-+4{Enter}{Enter} ", [](RunContext& c) { MainMenu(c); }),
+    // Main menu "3", "3": sound off, confirm off (the delivered settings
+    // have it on, so each field is left with Enter), cursor 4; saved; back
+    // to the maintenance menu.
+    ASSERT_EQ(d.Run("33+-{Enter}-{Enter}4{Enter}{Enter}{Enter} ",
+                    [](RunContext& c) { MainMenu(c); }),
               Outcome::kKeysRanOut);
     EXPECT_NE(d.Row(3).find(" 3.- MANTENIMIENTO DE FICHEROS "), std::string::npos) << d.Dump();
     (void)CloseTables(d.ctx().db);
@@ -331,7 +333,7 @@ TEST(SettingsAfterRestart, ChangedSettingsShouldBeSeenAgainAfterARestart) {
   ASSERT_EQ(again.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
   EXPECT_EQ(again.Bells(), 0) << "no warning sound";
   EXPECT_EQ(again.ctx().mem.MMEMAVISO, "");
-  EXPECT_TRUE(again.ctx().con.confirm());
+  EXPECT_FALSE(again.ctx().con.confirm());
   EXPECT_EQ(again.ctx().g.MCURSOR, 4);
   (void)CloseTables(again.ctx().db);
 }

@@ -193,6 +193,16 @@ TEST_F(TransferTest, TheScreenShouldAskForTheFolderAndNameTheFilesBeforeTheConfi
   ExpectUnchanged();
 }
 
+TEST_F(TransferTest, MinusShouldLeaveTheFolderPromptAsAtEveryPrompt) {
+  for (const char* keys : {"-", "TAL-", "{Right}{Right}-"}) {
+    ASSERT_EQ(Transfer(keys), Outcome::kReturned) << keys << "\n" << w_->Dump();
+    EXPECT_EQ(Message(), "") << keys;
+    EXPECT_EQ(w_->Bells(), 0) << keys;
+  }
+  w_.reset();
+  ExpectUnchanged();
+}
+
 TEST_F(TransferTest, AFolderWithoutTheTablesShouldBeSaidTwice) {
   ASSERT_EQ(Transfer("NOHAY   "), Outcome::kKeysRanOut);  // typed full: the field is left
   EXPECT_EQ(Message(), "¡ NO ESTAN LOS FICHEROS EN EL DIRECTORIO \\NOHAY!");
