@@ -21,8 +21,10 @@ namespace {
 
 constexpr std::string_view kAttention = "¡ ATENCION ! Se pasará a la carpeta \\D2_2016\\"_cp850;
 constexpr std::string_view kIndent = "             ";
-constexpr std::string_view kNoDeposit =
-    "¡ NO ESTA CREADO EL DEPOSITO EN LA CARPETA \\D2_2016 !"_cp850;
+// "¡ FALTA \D2_2016\nnn\DEPOSITO.XML ! CREELO CON EL PROGRAMA D2_2016 DEL R.M.":
+// the file the registry's deposit program makes when a deposit is created.
+constexpr std::string_view kNoDepositBefore = "¡ FALTA "_cp850;
+constexpr std::string_view kNoDepositAfter = " ! CREELO CON EL PROGRAMA D2_2016 DEL R.M.";
 constexpr std::string_view kContinue = "¿ CONTINUAR ?  [ ]  [-] No"_cp850;
 constexpr std::string_view kMark =
     "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ? [ ] [+] Sí / [-] No"_cp850;
@@ -74,7 +76,7 @@ bool ExportPage(RunContext& ctx, const std::string& dos_path, bool (*page)(Print
   page(ps);
   const std::string host = ps.EndFile();
   if (host.empty()) return false;
-  RunOutsideProgram(ctx, host);
+  ShowInViewer(ctx, host, dos_path);
   return true;
 }
 
@@ -109,7 +111,8 @@ void DEPOSDIG(RunContext& ctx) {
   if (AskOneChar(ctx, kContinue, 20, " -") == " ") {
     if (!DosFileExists(ctx, DepositPath(ctx.g.MNUMERO), nullptr)) {
       SoundWarning(ctx);
-      MessageAndWait(ctx, kNoDeposit);
+      MessageAndWait(ctx, std::string(kNoDepositBefore) + DepositPath(ctx.g.MNUMERO) +
+                              std::string(kNoDepositAfter));
       return;
     }
     if (!WriteDepositFiles(ctx)) return;

@@ -64,15 +64,19 @@ bool AskPrint(RunContext& ctx) {
   return answer != "-";
 }
 
-// The system's reason a file operation failed ("Permission denied"): the
-// last part of the status text, after its kind and the file it names.
+// Why a file could not be written, in the program's words (at most 26
+// characters, so the message fits row 23): the system's own text never
+// reaches the screen.
 std::string Reason(const Status& s) {
-  const std::string text = s.ToString();
-  const std::string head = text.substr(0, text.find(':') + 2) + s.context();
-  if (text.size() > head.size() + 2 && text.compare(0, head.size(), head) == 0) {
-    return text.substr(head.size() + 2);
-  }
-  return text;
+  const std::string said = s.ToString();
+  const auto says = [&said](std::string_view text) { return said.find(text) != std::string::npos; };
+  if (says("ermission denied") || says("not permitted")) return "SIN PERMISO DE ESCRITURA";
+  if (says("No space") || says("quota")) return "DISCO LLENO";
+  if (says("Read-only")) return "DISCO SOLO DE LECTURA";
+  if (says("Is a directory")) return "ES UNA CARPETA";
+  if (says("Not a directory") || says("File exists")) return "\\AEAT NO ES UNA CARPETA";
+  if (s.IsNotFound()) return "FALTA LA CARPETA";
+  return "ERROR DE ESCRITURA";
 }
 
 std::string CannotWrite(const std::string& file, const Status& s) {

@@ -205,8 +205,7 @@ void PrintSession::EndPrinting() {
   if (!open_) return;
   PageSeparator();
   const std::string file = host_file_;
-  EndFile();
-  if (!file.empty()) RunOutsideProgram(ctx_, file);
+  if (!EndFile().empty()) ShowInViewer(ctx_, file, kViewerPrintFile);
 }
 
 std::string PrintSession::EndFile() {
@@ -281,6 +280,12 @@ bool RunOutsideProgram(RunContext& ctx, const std::string& host_file) {
   const Status s = RunAndWait(program, {host_file}, &exit_code);
   display.Resume();
   return s.ok();
+}
+
+void ShowInViewer(RunContext& ctx, const std::string& host_file, std::string_view name) {
+  if (RunOutsideProgram(ctx, host_file)) return;
+  SoundWarning(ctx);
+  MessageAndWait(ctx, "¡ VISOR NO DISPONIBLE ! EL FICHERO QUEDA EN "_cp850 + std::string(name));
 }
 
 }  // namespace talvera

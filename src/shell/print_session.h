@@ -17,6 +17,7 @@
 //   if (F_CORTAR(ps)) return;                     // the screen break (End stops)
 //   ps.PageSeparator();                           // between two pages
 //   ps.EndPrinting();                             // then the outside program
+//                                                 // (or where the file stays)
 //
 // Printing goes to the printer port (ESC "C" and the page length MLONG
 // first; a page eject after the run) or, with MMEMIMPWIN "+", to the file
@@ -181,8 +182,14 @@ void SkipTexts(PrintSession& ps, int n);
 // Runs the outside program MMEMDIRWIN (trimmed) with the file `host_file`
 // and waits for it, the terminal handed over meanwhile and the screen
 // redrawn afterwards.  False when the program cannot be found or run (the
-// viewers go on without it; the listings say so).
+// listings say so; the viewers and the exports through ShowInViewer).
 bool RunOutsideProgram(RunContext& ctx, const std::string& host_file);
+
+// RunOutsideProgram, and when the program cannot be run the warning and
+// "¡ VISOR NO DISPONIBLE ! EL FICHERO QUEDA EN " + `name` on row 23 until a
+// key is pressed, so the user knows where the output is (`name` is the
+// program's name of the file: "VISSOCIE.TXT", ".\MEMORIAS\MEM16007.TXT").
+void ShowInViewer(RunContext& ctx, const std::string& host_file, std::string_view name);
 
 }  // namespace talvera
 

@@ -23,6 +23,8 @@
 namespace talvera::testing {
 namespace {
 
+std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+
 class DepositTest : public ::testing::Test {
  protected:
   DepositTest() {
@@ -77,6 +79,21 @@ TEST_F(DepositTest, ShouldWriteTheThreeFilesOpenBothExportsAndMarkThemPrinted) {
   EXPECT_EQ(d_.Text(5, 17, 27), "[1] Datos de Identificación") << d_.Dump();
 }
 
+TEST_F(DepositTest, ShouldSayWhereEachExportStaysWhenNoViewerCanShowIt) {
+  CreateDeposit();
+  d_.ctx().mem.MMEMDIRWIN = "C:\\NOVISOR" + std::string(30, ' ');  // no such program
+  std::string memoria, certificate;
+  d_.Type("14{Enter}9S{Enter}");
+  d_.keys().Call([&] { memoria = d_.Text(23, 4, 75); });
+  d_.Type("x");
+  d_.keys().Call([&] { certificate = d_.Text(23, 4, 75); });
+  d_.Type("x+");
+  ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
+  EXPECT_EQ(Trimmed(memoria), "¡ VISOR NO DISPONIBLE ! EL FICHERO QUEDA EN .\\MEMORIAS\\MEM16004.TXT");
+  EXPECT_EQ(Trimmed(certificate), "¡ VISOR NO DISPONIBLE ! EL FICHERO QUEDA EN .\\CERTIFIC\\CER16004.TXT");
+  EXPECT_EQ(Field("CUENTA") + Field("MEMORIA"), "+ + ") << "then the marking question as before";
+}
+
 TEST_F(DepositTest, ShouldMarkThemPendingOnMinus) {
   CreateDeposit();
   ASSERT_EQ(Road("T{Enter}-"), Outcome::kKeysRanOut);
@@ -98,10 +115,11 @@ TEST_F(DepositTest, ShouldGoStraightToTheQuestionWhenNotContinued) {
 TEST_F(DepositTest, ShouldRefuseAMissingDepositWritingNothing) {
   std::string message;
   d_.Type("14{Enter}9S{Enter}");
-  d_.keys().Call([&] { message = d_.Text(23, 4, 53); });
+  d_.keys().Call([&] { message = d_.Text(23, 4, 75); });
   d_.Type("x");
   ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
-  EXPECT_EQ(message, "¡ NO ESTA CREADO EL DEPOSITO EN LA CARPETA \\D2_2016 !");
+  EXPECT_EQ(message, "¡ FALTA \\D2_2016\\004\\DEPOSITO.XML ! CREELO CON EL PROGRAMA D2_2016 DEL R.M.")
+      << "the missing file, and where it comes from";
   EXPECT_FALSE(FileExists(Deposit()));
   EXPECT_FALSE(FileExists(Memoria()));
   EXPECT_EQ(Field("CUENTA") + Field("MEMORIA"), "- - ");

@@ -164,12 +164,12 @@ TEST_F(InternetFileTest, ShouldNameAFileThatCannotBeWrittenAndLeaveNothingBehind
     const char* what;
     void (*block)(const std::string& drive, const std::string& file);
   } cases[] = {
-      {"a file where the folder should be",
+      {"a file where the folder should be: \\AEAT NO ES UNA CARPETA",
        [](const std::string& drive, const std::string&) {
          std::filesystem::remove_all(drive + "/AEAT");
          std::ofstream(drive + "/AEAT") << "not a folder";
        }},
-      {"a folder where the file should be",
+      {"a folder where the file should be: ES UNA CARPETA",
        [](const std::string&, const std::string& file) { std::filesystem::create_directories(file); }},
   };
   for (const auto& c : cases) {
@@ -192,7 +192,9 @@ TEST_F(InternetFileTest, ShouldNameAFileThatCannotBeWrittenAndLeaveNothingBehind
     d.Type("-");
     ASSERT_EQ(d.Run([](RunContext& ctx) { MainMenu(ctx); }), Outcome::kKeysRanOut);
     EXPECT_EQ(failure.rfind("¡ NO SE PUEDE GRABAR \\AEAT\\200\\20016004.SOC: ", 0), 0u) << c.what << ": " << failure;
-    EXPECT_NE(failure.find(" !"), std::string::npos) << c.what << ": " << failure;
+    const std::string reason = std::string(c.what).substr(std::string(c.what).find(": ") + 2);
+    EXPECT_NE(failure.find(": " + reason + " !"), std::string::npos)
+        << c.what << ": " << failure << " (the reason in the program's words, never the system's)";
     EXPECT_EQ(mark_question, "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?") << c.what;
     EXPECT_FALSE(std::filesystem::is_regular_file(file)) << c.what;
     if (std::filesystem::is_directory(folder)) {

@@ -118,6 +118,26 @@ TEST_F(PrintSessionTest, ShouldWriteTheLaserFormsIntoTheWindowsPrintFile) {
   EXPECT_EQ(ws_.ctx().mem.MMEMLASER, "+");
 }
 
+TEST_F(PrintSessionTest, ShouldNameThePrintFileWhenNoViewerCanShowIt) {
+  ws_.ctx().mem.MMEMIMPWIN = "+";
+  ws_.ctx().mem.MMEMDIRWIN = "C:\\NOVISOR" + std::string(30, ' ');  // no such program
+  bool ended = false;
+  EXPECT_EQ(ws_.Run([&](RunContext& c) {
+              PrintSession ps(c);
+              ps.SetPrinterMode();
+              ASSERT_TRUE(ps.BeginPrinting());
+              DrawBlock(ps);
+              ps.EndPrinting();
+              ended = true;
+            }),
+            Outcome::kKeysRanOut)
+      << "the message waits for a key";
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(ws_.Text(23, 4, 56), "¡ VISOR NO DISPONIBLE ! EL FICHERO QUEDA EN VISSOCIE.TXT");
+  EXPECT_EQ(ws_.Bells(), 1);
+  EXPECT_TRUE(FileExists(inst_.File("VISSOCIE.TXT")));
+}
+
 TEST_F(PrintSessionTest, ShouldStartThePortWithThePageLengthAndEjectAfterTheRun) {
   FakePrinter* port = UseFakePrinter(ws_.ctx());
   OutsideProgram editor(inst_, ws_.ctx());
