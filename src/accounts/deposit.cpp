@@ -8,6 +8,7 @@
 #include "platform/cp850_literal.h"
 #include "platform/file_system.h"
 #include "shell/db.h"
+#include "shell/filing_review.h"
 #include "shell/print_session.h"
 #include "shell/prompts.h"
 #include "shell/run_context.h"
@@ -109,6 +110,9 @@ void DEPOSDIG(RunContext& ctx) {
   ctx.con.Say(5, 43, "ESTADO DE IMPRESION : ");
   ctx.con.Say(5, 65, Printed(ctx) ? "IMPRESA  " : "PENDIENTE");
   if (AskOneChar(ctx, kContinue, 20, " -") == " ") {
+    // What is missing is read before the deposit is written; "-" goes
+    // back, writing and marking nothing.
+    if (!ReviewBeforeFiling(ctx, CheckFor::kDeposit)) return;
     if (!DosFileExists(ctx, DepositPath(ctx.g.MNUMERO), nullptr)) {
       SoundWarning(ctx);
       MessageAndWait(ctx, std::string(kNoDepositBefore) + DepositPath(ctx.g.MNUMERO) +

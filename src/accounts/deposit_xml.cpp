@@ -5,6 +5,7 @@
 #include "accounts/accounts_data.h"
 #include "shell/print_session.h"
 #include "model/accounts_keys.h"
+#include "model/filing_check.h"
 #include "model/text_rows.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
@@ -13,7 +14,6 @@
 namespace talvera {
 namespace {
 
-constexpr std::string_view kRegistryFolder = "\\D2_2016\\";
 // The last day of a period that writes the previous year's date keys.
 const Date kCalendarStart = Date::FromYmd(2016, 1, 1);
 const Date kCalendarEnd = Date::FromYmd(2016, 12, 31);
@@ -168,9 +168,7 @@ Lines LinesOf(const Amounts<N>& a) {
 
 }  // namespace
 
-std::string DepositPath(int number) {
-  return std::string(kRegistryFolder) + CompanyDigits(number) + "\\DEPOSITO.XML";
-}
+std::string DepositPath(int number) { return DepositFileName(number); }
 
 bool CUEN_XML(RunContext& ctx) {
   const CompanyRecord r = ReadCompanyRecord(ctx);

@@ -13,6 +13,7 @@
 #include "shell/code_tables.h"
 #include "shell/db.h"
 #include "shell/entry_protocol.h"
+#include "shell/filing_review.h"
 #include "shell/get_engine.h"
 #include "shell/page_text.h"
 #include "shell/prompts.h"
@@ -123,6 +124,8 @@ bool ACABAR(RunContext& ctx) {
     MessageAndWait(ctx, kSettleFirst);
     return false;
   }
+  // What is missing is read before "¿ ACABAR ?"; "-" goes back unchanged.
+  if (!ReviewBeforeFiling(ctx, CheckFor::kFinishing)) return false;
   DrawTaxSummary(ctx, s);
   // The state is written at once after each answer; no lock is held while
   // the next question waits for its key.

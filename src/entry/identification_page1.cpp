@@ -6,6 +6,7 @@
 
 #include "entry/identification.h"
 #include "entry/renta.h"
+#include "model/proration.h"
 #include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
 #include "shell/db.h"
@@ -92,7 +93,6 @@ const std::vector<PlainField> kForm6 = {
 constexpr auto& kPeriodHelp = "1 : Año Natural / 2: No Natural / 3: <12 meses"_cp850;
 // "Dato obligatorio . Cálculo Automático del N.I.F." (after "Dato obligatorio")
 constexpr auto& kNifHelp = " . Cálculo Automático del N.I.F."_cp850;
-constexpr int kPeriodDays = 366;
 
 constexpr std::string_view kNumberPrompt = "Alta Número      (-) Salir / (+) Correlativo"_cp850;
 // "  ¡ YA EXISTE ESTE NUMERO !", "  ¡ NUMERO DEMASIADO ALTO !"
@@ -131,8 +131,7 @@ void AddPeriodForm(RunContext& ctx, CompanyData& row) {
   F_GET(ctx, 6, 69, FieldRef(row.MPERINI, "MPERINI"), {}, WhenHelp(0, ""),
         [&row](RunContext& c) { return row.MPERINI.year() == c.g.MSOCPERINI.year(); });
   F_GET(ctx, 7, 69, FieldRef(row.MPERFIN, "MPERFIN"), {}, WhenHelp(0, ""), [&row](RunContext&) {
-    return !row.MPERFIN.blank() && row.MPERFIN >= row.MPERINI &&
-           row.MPERFIN < row.MPERINI + kPeriodDays;
+    return PeriodEndHolds(row.MPERINI, row.MPERFIN);
   });
   F_GET(ctx, 8, 72, FieldRef(row.MPERIODO, "MPERIODO"), "#", WhenHelp(1, kPeriodHelp),
         [&row](RunContext& c) { return F_MENU(c, row.MPERIODO, "123"); });

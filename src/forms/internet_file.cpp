@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "shell/db.h"
+#include "shell/filing_review.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/prompts.h"
@@ -125,6 +126,9 @@ std::string WriteFilingFile(RunContext& ctx) {
 void INTDIREC(RunContext& ctx) {
   DrawScreen(ctx);
   if (AskPrint(ctx)) {
+    // What is missing is read before the file is written; "-" goes back
+    // to the declaration to put it right, writing and marking nothing.
+    if (!ReviewBeforeFiling(ctx, CheckFor::kFilingFile)) return;
     ClearMessageLine(ctx);
     ShowMessage(ctx, "PREPARANDO -> " + FilingFileName(ctx.g.MNUMERO));
     if (const std::string failure = WriteFilingFile(ctx); !failure.empty()) {

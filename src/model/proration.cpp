@@ -11,4 +11,13 @@ double ProratedLimit(double yearly, Date start, Date end, Proration rule) {
   return Round(yearly * PeriodDays(start, end) / year_days, 2);
 }
 
+bool PeriodEndHolds(Date start, Date end) {
+  constexpr int kLongestPeriod = 366;  // days after the start the end must come before
+  return !end.blank() && end >= start && end < start + kLongestPeriod;
+}
+
+bool PeriodHolds(Date start, Date end, int year) {
+  return !start.blank() && start.year() == year && PeriodEndHolds(start, end);
+}
+
 }  // namespace talvera

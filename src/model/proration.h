@@ -29,6 +29,13 @@ enum class Proration {
 // The days of the period from `start` to `end`, both included.
 inline int PeriodDays(Date start, Date end) { return end - start + 1; }
 
+// The end of a tax period as identification page 1 accepts it: a date, not
+// before the start and less than 366 days after it.
+bool PeriodEndHolds(Date start, Date end);
+// A whole tax period of the fiscal year `year`: its start a date of that
+// year, its end as PeriodEndHolds says.
+bool PeriodHolds(Date start, Date end, int year);
+
 // ROUND(yearly × days / days of the year, 2) for the period start..end.
 double ProratedLimit(double yearly, Date start, Date end, Proration rule = Proration::kLimit);
 

@@ -7,8 +7,6 @@
 namespace talvera {
 namespace {
 
-// "T" stands for remainder 0; remainder r is the r-th character here.
-constexpr std::string_view kNifLetters = "RWAGMYFPDXBNJZSQVHLCKET";
 constexpr int kNumberWidth = 9;
 
 // The digits the text starts with, leading blanks skipped.
@@ -32,11 +30,6 @@ char LastNonBlank(std::string_view text) {
 }
 
 }  // namespace
-
-char NifLetter(long long number) {
-  const int r = static_cast<int>(number % 23);
-  return r == 0 ? 'T' : kNifLetters[r - 1];
-}
 
 bool F_NIF(RunContext&, std::string& var) {
   std::string_view digits = LeadingDigits(var);

@@ -10,17 +10,12 @@
 
 #include <string>
 
+#include "model/tax_ids.h"  // NifLetter, the rule of the control letter
 #include "shell/get_field.h"
 
 namespace talvera {
 
 struct RunContext;
-
-// The control letter of a NIF number: "T" when the remainder of the number
-// divided by 23 is 0, otherwise the character at that (1-based) position of
-// "RWAGMYFPDXBNJZSQVHLCKET".
-// REQUIRES: number >= 0.
-char NifLetter(long long number);
 
 // Validation rule of NIF fields.  When `var` starts with a number other than
 // 0 (leading blanks skipped), rewrites it as that number right-aligned in 9

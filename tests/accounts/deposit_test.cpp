@@ -23,6 +23,10 @@
 namespace talvera::testing {
 namespace {
 
+// The company of these tests has no memoria, report, certificate, NIF...:
+// the list of what is missing comes after "¿ CONTINUAR ?", and "+" goes on.
+const std::string kPastTheCheck = "+";
+
 std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
 
 class DepositTest : public ::testing::Test {
@@ -63,7 +67,7 @@ class DepositTest : public ::testing::Test {
 TEST_F(DepositTest, ShouldWriteTheThreeFilesOpenBothExportsAndMarkThemPrinted) {
   CreateDeposit();
   std::string question;
-  d_.Type("14{Enter}9S{Enter}");
+  d_.Type("14{Enter}9S{Enter}" + kPastTheCheck);
   d_.keys().Call([&] { question = d_.Text(23, 4, 50); });
   d_.Type("+");
   ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
@@ -83,7 +87,7 @@ TEST_F(DepositTest, ShouldSayWhereEachExportStaysWhenNoViewerCanShowIt) {
   CreateDeposit();
   d_.ctx().mem.MMEMDIRWIN = "C:\\NOVISOR" + std::string(30, ' ');  // no such program
   std::string memoria, certificate;
-  d_.Type("14{Enter}9S{Enter}");
+  d_.Type("14{Enter}9S{Enter}" + kPastTheCheck);
   d_.keys().Call([&] { memoria = d_.Text(23, 4, 75); });
   d_.Type("x");
   d_.keys().Call([&] { certificate = d_.Text(23, 4, 75); });
@@ -96,7 +100,7 @@ TEST_F(DepositTest, ShouldSayWhereEachExportStaysWhenNoViewerCanShowIt) {
 
 TEST_F(DepositTest, ShouldMarkThemPendingOnMinus) {
   CreateDeposit();
-  ASSERT_EQ(Road("T{Enter}-"), Outcome::kKeysRanOut);
+  ASSERT_EQ(Road("T{Enter}" + kPastTheCheck + "-"), Outcome::kKeysRanOut);
   EXPECT_EQ(Field("CUENTA") + Field("MEMORIA"), "- - ");
   EXPECT_EQ(editor_->Calls().size(), 2u);
 }
@@ -114,7 +118,7 @@ TEST_F(DepositTest, ShouldGoStraightToTheQuestionWhenNotContinued) {
 
 TEST_F(DepositTest, ShouldRefuseAMissingDepositWritingNothing) {
   std::string message;
-  d_.Type("14{Enter}9S{Enter}");
+  d_.Type("14{Enter}9S{Enter}" + kPastTheCheck);
   d_.keys().Call([&] { message = d_.Text(23, 4, 75); });
   d_.Type("x");
   ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);
@@ -130,7 +134,7 @@ TEST_F(DepositTest, ShouldCreateTheInstallationsExportFoldersWhenMissing) {
   CreateDeposit();
   std::filesystem::remove_all(inst_.File("MEMORIAS"));
   std::filesystem::remove_all(inst_.File("CERTIFIC"));
-  ASSERT_EQ(Road("S{Enter}+"), Outcome::kKeysRanOut);
+  ASSERT_EQ(Road("S{Enter}" + kPastTheCheck + "+"), Outcome::kKeysRanOut);
   EXPECT_TRUE(FileExists(Memoria()));
   EXPECT_TRUE(FileExists(Certificate()));
 }
@@ -140,7 +144,7 @@ TEST_F(DepositTest, ShouldNotAskToMarkAfterTheDocumentCouldNotBeWritten) {
   // which not even the system's administrator can open as a file).
   std::filesystem::create_directories(Deposit());
   std::string shown;
-  d_.Type("14{Enter}9S{Enter}");
+  d_.Type("14{Enter}9S{Enter}" + kPastTheCheck);
   d_.keys().Call([&] { shown = d_.Dump(); });
   d_.Type("A");  // the error window: go on without the file
   ASSERT_EQ(d_.Run([](RunContext& c) { MainMenu(c); }), Outcome::kKeysRanOut);

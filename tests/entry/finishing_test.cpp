@@ -21,6 +21,8 @@ namespace talvera::testing {
 namespace {
 
 constexpr int kCompany = 7;
+// "+" at the list of what is missing, before the tax summary.
+const std::string kPastTheCheck = "+";
 
 class FinishingTest : public OpenCompanyTest {
  protected:
@@ -29,6 +31,8 @@ class FinishingTest : public OpenCompanyTest {
     ctx().g.MNOMBRE = "SIETE S.L." + std::string(25, ' ');
     DrawMenuBackground(ctx());
   }
+  // A settled company of these tests has no NIF and no signer: the check's
+  // list comes before the summary, and "+" goes on (kPastTheCheck).
   Outcome Finish(const std::string& keys) {
     ws_.ResetBells();
     return ws_.Run(keys, [this](RunContext& c) { result_ = ACABAR(c); });
@@ -75,7 +79,7 @@ TEST_F(FinishingTest, TheTaxSummaryShowsTheStoredSettlement) {
   AddDatosRow(ctx(), kCompany, "L4", {{1, 24000}, {25, 23000}});
   AddDatosRow(ctx(), kCompany, "L5", {{2, 100}, {3, 13740}, {4, 9160}, {5, 1}, {6, 2}, {7, 3},
                                       {8, 4}, {9, 5}, {10, 6}, {19, 13734}, {20, -15}});
-  ASSERT_EQ(Finish(""), Outcome::kKeysRanOut);
+  ASSERT_EQ(Finish(kPastTheCheck), Outcome::kKeysRanOut);
   EXPECT_EQ(Text(6, 26, 21), "AGRUP.I.E./UTE/TRANS.") << ws_.Dump();
   EXPECT_EQ(Text(6, 48, 18), "AGRUP.INT.ECO./UTE");
   EXPECT_EQ(Text(8, 48, 12), "    1,500.00");
@@ -94,7 +98,7 @@ TEST_F(FinishingTest, TheTaxSummaryShowsTheStoredSettlement) {
 }
 
 TEST_F(FinishingTest, MinusAtTheFirstQuestionUnsettles) {
-  ASSERT_EQ(Finish("-"), Outcome::kReturned);
+  ASSERT_EQ(Finish(kPastTheCheck + "-"), Outcome::kReturned);
   EXPECT_FALSE(result_);
   EXPECT_EQ(State(), "  |  |  ");
 }
@@ -115,7 +119,7 @@ TEST_F(FinishingTest, BothHalvesAnsweredSetTheThreeStates) {
     ASSERT_TRUE(LocateCompany(Db(ctx(), kCompany)));
     UpdateCompanyRow(Db(ctx()), [](DbfTable& t) { ASSERT_TRUE(t.SetField("ESTADO", "L ").ok()); });
     std::string accounts_title;
-    ASSERT_EQ(Finish(c.keys), Outcome::kReturned) << ws_.Dump();
+    ASSERT_EQ(Finish(kPastTheCheck + c.keys), Outcome::kReturned) << ws_.Dump();
     EXPECT_EQ(result_, c.result);
     EXPECT_EQ(State(), c.state);
     EXPECT_TRUE(BankRows().empty()) << "the bank screen accepted as shown writes nothing";
@@ -130,7 +134,7 @@ TEST_F(FinishingTest, TheAccountsSummary) {
   ctx().decl.A_PASI2[10] = -30;
   AddDatosRow(ctx(), kCompany, "M3", {{1, 1}});
   AddCaracRow(ctx(), kCompany, "CJ", "CERTIFICADO");
-  ASSERT_EQ(Finish("+-{Enter}"), Outcome::kKeysRanOut);
+  ASSERT_EQ(Finish(kPastTheCheck + "+-{Enter}"), Outcome::kKeysRanOut);
   EXPECT_NE(Text(3, 1, 78).find("ACABAR CUENTAS ANUALES"), std::string::npos) << ws_.Dump();
   EXPECT_EQ(Text(6, 48, 12), "    1,000.00");
   EXPECT_EQ(Text(7, 48, 12), "       50.00");

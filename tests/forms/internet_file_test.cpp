@@ -30,6 +30,10 @@ namespace {
 constexpr char kPrintQuestion[] = "¿ IMPRIMIR ?  [ ]  [-] Salir";
 constexpr char kMarkQuestion[] = "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ? [ ] [+] Sí / [-] No";
 
+// The company of these tests has no NIF, signer...: the list of what is
+// missing comes after "¿ IMPRIMIR ?", and "+" goes on to write the file.
+const std::string kPastTheCheck = "+";
+
 class InternetFileTest : public ::testing::Test {
  protected:
   // Company 4, finished (`estado`), started on a workstation, with a result
@@ -82,7 +86,7 @@ TEST_F(InternetFileTest, ShouldWriteTheFileInANewFolderAndMarkTheDeclarationPrin
       lines.push_back(line.erase(line.find_last_not_of(' ') + 1));
     }
   });
-  d_.Type(" ");
+  d_.Type(" " + kPastTheCheck);
   d_.keys().Call([&] {
     mark_question = MessageLine();
     screen = d_.Dump();
@@ -125,7 +129,7 @@ TEST_F(InternetFileTest, ShouldWriteTheFileInANewFolderAndMarkTheDeclarationPrin
 TEST_F(InternetFileTest, ShouldLeaveTheDeclarationPendingOnMinus) {
   SetUpCompany("+ ");
   Open();
-  d_.Type("P  -");
+  d_.Type("P  " + kPastTheCheck + "-");
   ASSERT_EQ(Run(), Outcome::kKeysRanOut);
   EXPECT_TRUE(FileExists(File()));
   EXPECT_EQ(Estado(), "- ");
@@ -150,7 +154,7 @@ TEST_F(InternetFileTest, ShouldReplaceAnExistingFileWhole) {
   std::filesystem::create_directories(Folder());
   std::ofstream(File()) << std::string(100000, 'x');
   Open();
-  d_.Type("P  +");
+  d_.Type("P  " + kPastTheCheck + "+");
   ASSERT_EQ(Run(), Outcome::kKeysRanOut);
   std::string bytes;
   ASSERT_TRUE(ReadFileToString(File(), &bytes).ok());
@@ -185,7 +189,7 @@ TEST_F(InternetFileTest, ShouldNameAFileThatCannotBeWrittenAndLeaveNothingBehind
     const std::string file = folder + "/20016004.SOC";
     c.block(inst.drive_dir(), file);
     std::string failure, mark_question;
-    d.Type("14{Enter}8P  ");
+    d.Type("14{Enter}8P  " + kPastTheCheck);
     d.keys().Call([&] { failure = d.Text(23, 4, 75); });
     d.Type("x");
     d.keys().Call([&] { mark_question = d.Text(23, 4, 48); });

@@ -41,9 +41,11 @@ TEST(SettlementRoad, FromTheTaxBaseToAFinishedDeclarationAndBack) {
   look(&l5_result, 18);
   d.Type("{Enter}");
   d.keys().Call([&] { state_after_settling = CompanyField(inst, 4, "ESTADO"); });
-  // Back to the declaration menu; option 7: finished, printed, the bank
-  // screen as shown, the accounts finished and printed, the texts not.
-  d.Type("-7++{Enter}++-");
+  // Back to the declaration menu; option 7: the list of what is missing
+  // (this company has no NIF and no signer) gone past with "+", finished,
+  // printed, the bank screen as shown, the accounts finished and printed,
+  // the texts not.
+  d.Type("-7+++{Enter}++-");
   // Option 8 opens the form viewer, option 9 the accounts viewer.
   d.Type("8");
   d.keys().Call([&] { viewer_prompt = d.Text(23, 4, 10); });
