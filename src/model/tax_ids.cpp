@@ -96,6 +96,22 @@ TaxIdCheck CheckTaxId(std::string_view text) {
   return TaxIdCheck::kWrongControl;
 }
 
+namespace {
+
+// The remainder of a number written in digits divided by 97, a digit at a time.
+int Mod97(std::string_view digits) {
+  int rest = 0;
+  for (char c : digits) rest = (rest * 10 + (c - '0')) % 97;
+  return rest;
+}
+
+}  // namespace
+
+std::string IbanCheckDigits(std::string_view account) {
+  const int check = 98 - Mod97(std::string(account) + "142800");
+  return std::string(1, static_cast<char>('0' + check / 10)) + static_cast<char>('0' + check % 10);
+}
+
 IbanCheck CheckIban(std::string_view iban) {
   if (iban.size() != kIbanLength || iban.substr(0, 2) != "ES" || !AllDigits(iban.substr(2))) {
     return IbanCheck::kWrongLength;
@@ -103,9 +119,7 @@ IbanCheck CheckIban(std::string_view iban) {
   // The account, then the country as digits (E = 14, S = 28), then the
   // check digits, taken mod 97 a digit at a time.
   const std::string number = std::string(iban.substr(4)) + "1428" + std::string(iban.substr(2, 2));
-  int rest = 0;
-  for (char c : number) rest = (rest * 10 + (c - '0')) % 97;
-  return rest == 1 ? IbanCheck::kValid : IbanCheck::kWrongCheckDigits;
+  return Mod97(number) == 1 ? IbanCheck::kValid : IbanCheck::kWrongCheckDigits;
 }
 
 }  // namespace talvera

@@ -24,6 +24,7 @@
 #ifndef TALVERA_MODEL_TAX_IDS_H_
 #define TALVERA_MODEL_TAX_IDS_H_
 
+#include <string>
 #include <string_view>
 
 namespace talvera {
@@ -54,6 +55,11 @@ enum class IbanCheck { kValid, kWrongLength, kWrongCheckDigits };
 
 // Checks a Spanish IBAN ("ES" and 22 more characters, no blanks inside).
 IbanCheck CheckIban(std::string_view iban);
+
+// The two check digits of the IBAN of a Spanish account: 98 less the
+// remainder of the account, 1428 and "00" divided by 97, in two digits.
+// REQUIRES: `account` is the 20 digits.
+std::string IbanCheckDigits(std::string_view account);
 
 }  // namespace talvera
 

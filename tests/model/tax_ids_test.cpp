@@ -78,5 +78,12 @@ TEST(IbanTest, ChecksLengthAndCheckDigitsByMod97) {
   for (const Case& c : cases) EXPECT_EQ(CheckIban(c.iban), c.expected) << c.iban;
 }
 
+TEST(IbanTest, CheckDigitsOfAnAccount) {
+  EXPECT_EQ(IbanCheckDigits("21000418450200051332"), "91");
+  EXPECT_EQ(IbanCheckDigits("20770024003102575766"), "76");
+  EXPECT_EQ(IbanCheckDigits("00490001500001234567"), "95");
+  EXPECT_EQ(IbanCheckDigits("00810000000000000007"), "02") << "two digits, a zero in front";
+}
+
 }  // namespace
 }  // namespace talvera::testing

@@ -172,6 +172,44 @@ TEST_F(TerminalSmokeTest, RunShShouldPrepareANewDirectoryAsAnInstallation) {
   EXPECT_TRUE(std::filesystem::is_directory(inst_.drive_dir() + "/D2_2016"));
 }
 
+TEST_F(TerminalSmokeTest, RunShSampleShouldStartOnFiveFinishedDeclarations) {
+  // The build prepared the sample (the tests depend on it): run.sh has
+  // nothing to compile and copies it into the new folder given.
+  const std::string drive = inst_.drive_dir() + "/MUESTRA";
+  TmuxSession tmux;
+  StartShell(tmux);
+  Command(tmux, std::string(TALVERA_SOURCE_DIR) + "/run.sh --sample " + drive);
+  std::string pane;
+  ASSERT_TRUE(tmux.WaitFor(kPressAnyKey, std::chrono::seconds(300), &pane)) << pane;
+  ASSERT_TRUE(tmux.SendText("x"));
+  ASSERT_TRUE(tmux.WaitFor("MENU DE TALVERA-16", TmuxSession::kDefaultWait, &pane)) << pane;
+  // "1", then "." and Enter at the company prompt: every company by name.
+  ASSERT_TRUE(tmux.SendText("1"));
+  ASSERT_TRUE(tmux.WaitFor("EMPRESA", TmuxSession::kDefaultWait, &pane)) << pane;
+  ASSERT_TRUE(tmux.SendText("."));
+  ASSERT_TRUE(tmux.WaitFor("LOCALIZACION DE EMPRESAS", TmuxSession::kDefaultWait, &pane)) << pane;
+  ASSERT_TRUE(tmux.SendKey("Enter"));
+  ASSERT_TRUE(tmux.WaitFor("DELTA INVERSIONES SA", TmuxSession::kDefaultWait, &pane)) << pane;
+  for (const char* name : {"ALFA DISTRIBUCIONES SL", "BETA OBRAS Y REFORMAS SL",
+                           "COOP AGRICOLA SAN ISIDRO", "UTE GAMMA AUTOVIA A-5",
+                           "DELTA INVERSIONES SA"}) {
+    EXPECT_NE(pane.find(name), std::string::npos) << name << "\n" << pane;
+  }
+  EXPECT_TRUE(std::filesystem::exists(drive + "/D2_2016/001/DEPOSITO.XML"))
+      << "the deposit can be tried at once";
+  EXPECT_TRUE(std::filesystem::exists(drive + "/TALV16/SOCEMPRE.DBF"));
+  // Out of the list, the prompt and the menu; the program ends and the
+  // shell shows what run.sh said it was doing.
+  ASSERT_TRUE(tmux.SendText("-"));
+  ASSERT_TRUE(tmux.WaitFor("EMPRESA", TmuxSession::kDefaultWait, &pane)) << pane;
+  ASSERT_TRUE(tmux.SendText("-"));
+  ASSERT_TRUE(tmux.WaitFor("MENU DE TALVERA-16", TmuxSession::kDefaultWait, &pane)) << pane;
+  ExitProgram(tmux);
+  ASSERT_TRUE(tmux.WaitFor(kFarewell, TmuxSession::kDefaultWait, &pane)) << pane;
+  EXPECT_NE(pane.find("run.sh: starting TALVERA-16 on the sample installation "), std::string::npos)
+      << pane;
+}
+
 TEST_F(TerminalSmokeTest, ShouldEndFromTheErrorWindowGivingTheShellBack) {
   ASSERT_TRUE(std::filesystem::remove(inst_.File("SOCEMPRE.RES")));
   TmuxSession tmux;
