@@ -49,20 +49,14 @@ std::string Listed(const std::vector<std::string>& words) {
   return text;
 }
 
-}  // namespace
-
-std::string AcceptedAnswers(std::string_view choices) {
-  return std::string(kAccepts) + Listed(AnswerWords(choices));
-}
-
+// Writes the accepted answers after the prompt on row 23: two columns after
+// its last character; when that does not fit before column 78, the words
+// alone ("+ o -"); when those do not fit either, ending at column 78, never
+// left of the answer at `answer_col`.
 void ShowAcceptedAnswers(RunContext& ctx, std::string_view choices, int answer_col) {
-  const std::string full = AcceptedAnswers(choices);
+  const std::string full = std::string(kAccepts) + Listed(AnswerWords(choices));
   const std::string words = full.substr(kAccepts.size());
   const std::string line = ctx.con.screen().RowText(kMessageRow, 1, kLineEnd);
-  if (line.find(words) != std::string::npos &&
-      line.find(words) > static_cast<size_t>(answer_col)) {
-    return;  // already shown
-  }
   int last = kLineEnd;  // the prompt's last column
   while (last > 0 && line[static_cast<size_t>(last - 1)] == ' ') --last;
   const int after = std::max(last, answer_col) + 3;
@@ -75,21 +69,30 @@ void ShowAcceptedAnswers(RunContext& ctx, std::string_view choices, int answer_c
   ctx.con.Say(kMessageRow, col, full.substr(0, static_cast<size_t>(kLineEnd - col + 1)));
 }
 
+}  // namespace
+
+std::string AcceptedAnswers(std::string_view choices) {
+  return std::string(kAccepts) + Listed(AnswerWords(choices));
+}
+
 void ReadAnswer(RunContext& ctx, std::string& answer, std::string_view mask, int answer_col,
                 std::string_view choices) {
   const std::string allowed(choices);
   const ScreenRegion note_area =
       ctx.con.screen().Save(kMessageRow, answer_col + 1, kMessageRow, kLineEnd);
+  bool shown = false;
+  const auto note = [&shown, allowed, answer_col](RunContext& c) {
+    if (!shown) ShowAcceptedAnswers(c, allowed, answer_col);
+    shown = true;
+  };
   F_GET(ctx, kMessageRow, answer_col, FieldRef(answer), mask, {},
-        [&answer, allowed, answer_col](RunContext& c) {
+        [&answer, allowed, note](RunContext& c) {
           if (F_MENU(c, answer, allowed)) return true;
-          ShowAcceptedAnswers(c, allowed, answer_col);
+          note(c);
           return false;
         });
   ReadOptions options;
-  options.on_refused_key = [allowed, answer_col](RunContext& c) {
-    ShowAcceptedAnswers(c, allowed, answer_col);
-  };
+  options.on_refused_key = note;
   READ(ctx, options);
   ctx.con.screen().Restore(note_area);
 }

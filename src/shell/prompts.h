@@ -30,17 +30,13 @@ bool F_MENU(RunContext& ctx, std::string_view answer, std::string_view choices);
 // (a blank answer is Enter, "Intro" on a Spanish keyboard).
 std::string AcceptedAnswers(std::string_view choices);
 
-// Writes AcceptedAnswers on the message line after the prompt already shown
-// there (two columns after its last character); when that does not fit
-// before column 78, the words alone ("+ o -"), and when those do not fit
-// either they end at column 78, never left of the answer at `answer_col`.
-// Nothing else on the line changes; shown once, however many refusals.
-void ShowAcceptedAnswers(RunContext& ctx, std::string_view choices, int answer_col);
-
 // Reads a prompt's one-character answer at row 23, column `answer_col`
 // into `answer` (mask "#" or "!"), accepted only by F_MENU against
-// `choices`; a refused answer or key shows the accepted answers after the
-// prompt until the answer is taken, when the line is put back as it was.
+// `choices`.  A refused answer or key also writes AcceptedAnswers after the
+// prompt (two columns after its last character; the words alone, "+ o -",
+// when that does not fit before column 78; else ending at column 78, never
+// left of the answer), once, until the answer is taken, when the line is
+// put back as it was: the prompt itself never changes.
 void ReadAnswer(RunContext& ctx, std::string& answer, std::string_view mask, int answer_col,
                 std::string_view choices);
 
