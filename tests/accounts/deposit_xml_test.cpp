@@ -15,12 +15,12 @@
 #include "shell/print_session.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
-#include "platform/runner.h"
 #include "shell/db.h"
 #include "shell/run_context.h"
 #include "store/store.h"
 #include "support/installation.h"
 #include "support/open_company.h"
+#include "support/xml_check.h"
 
 namespace talvera::testing {
 namespace {
@@ -40,14 +40,6 @@ std::string RowAt(const std::vector<std::pair<int, std::string>>& parts) {
   return row;
 }
 
-// True when xmllint reads the file as well-formed XML.
-bool WellFormed(const std::string& path) {
-  std::string xmllint;
-  EXPECT_TRUE(FindInSearchPath("xmllint", &xmllint).ok()) << "xmllint (libxml2-utils) is needed";
-  int code = -1;
-  EXPECT_TRUE(RunAndWait(xmllint, {"--noout", path}, &code).ok());
-  return code == 0;
-}
 
 class DepositXmlTest : public ::testing::Test {
  protected:
@@ -147,7 +139,7 @@ TEST_F(DepositXmlTest, ShouldWriteAProfitableCompanyByteForByte) {
 
   const std::string path = Write(7);
   EXPECT_EQ(Read(path), Golden("profit.xml"));
-  EXPECT_TRUE(WellFormed(path));
+  EXPECT_TRUE(WellFormedXml(path));
 }
 
 // A loss, a NIF beginning with A, a period that is not the calendar year, a
@@ -165,7 +157,7 @@ TEST_F(DepositXmlTest, ShouldWriteACompanyWithALossByteForByte) {
 
   const std::string path = Write(8);
   EXPECT_EQ(Read(path), Golden("loss.xml"));
-  EXPECT_TRUE(WellFormed(path));
+  EXPECT_TRUE(WellFormedXml(path));
 }
 
 // An empty balance sheet and account, a NIF beginning with G, the cause
@@ -185,7 +177,7 @@ TEST_F(DepositXmlTest, ShouldWriteACompanyWithoutFiguresByteForByte) {
 
   const std::string path = Write(9);
   EXPECT_EQ(Read(path), Golden("empty.xml"));
-  EXPECT_TRUE(WellFormed(path));
+  EXPECT_TRUE(WellFormedXml(path));
 }
 
 TEST(XmlValueFilterTest, ShouldKeepPlainCharactersAndConvertSpanishLetters) {

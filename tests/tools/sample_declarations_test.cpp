@@ -15,7 +15,6 @@
 #include "forms/internet_file.h"
 #include "model/filing_check.h"
 #include "platform/file_system.h"
-#include "platform/runner.h"
 #include "shell/db.h"
 #include "shell/run_context.h"
 #include "shell/settings_io.h"
@@ -25,17 +24,10 @@
 #include "support/filing_golden.h"
 #include "support/installation.h"
 #include "support/temp_dir.h"
+#include "support/xml_check.h"
 
 namespace talvera::testing {
 namespace {
-
-bool WellFormed(const std::string& path) {
-  std::string xmllint;
-  EXPECT_TRUE(FindInSearchPath("xmllint", &xmllint).ok()) << "xmllint (libxml2-utils) is needed";
-  int code = -1;
-  EXPECT_TRUE(RunAndWait(xmllint, {"--noout", path}, &code).ok());
-  return code == 0;
-}
 
 // The five companies, written once for the tests of this file.
 class SampleTest : public ::testing::Test {
@@ -158,7 +150,7 @@ TEST_F(SampleTest, EachDepositDocumentIsWellFormed) {
     std::string xml;
     ASSERT_TRUE(ReadFileToString(path, &xml).ok());
     EXPECT_NE(xml.find("<CIF>"), std::string::npos) << number;
-    EXPECT_TRUE(WellFormed(path)) << number;
+    EXPECT_TRUE(WellFormedXml(path)) << number;
   }
 }
 
