@@ -40,7 +40,6 @@ std::string RowAt(const std::vector<std::pair<int, std::string>>& parts) {
   return row;
 }
 
-
 class DepositXmlTest : public ::testing::Test {
  protected:
   DepositXmlTest() : ws_(inst_) {}
