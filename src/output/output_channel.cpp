@@ -33,7 +33,10 @@ OutValue OutValue::MaskedText(std::string_view text, std::string_view mask) {
 OutputChannel::OutputChannel(ScreenSink* screen, PrinterPort* port)
     : screen_(screen), port_(port) {}
 
-OutputChannel::~OutputChannel() { (void)Close(); }
+OutputChannel::~OutputChannel() {
+  DiscardWholeFile();
+  (void)Close();
+}
 
 Status OutputChannel::SetDevice(std::string_view name) {
   const std::string upper = AsciiUpper(name);
@@ -57,6 +60,36 @@ Status OutputChannel::SelectPrintFile(const std::string& host_path) {
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the channel buffers by itself
   destination_ = Destination::kFile;
   return ended;
+}
+
+Status OutputChannel::SelectWholeFile(const std::string& host_path) {
+  const Status ended = First(EndFile(), EndPortJob());
+  prow_ = pcol_ = 0;
+  // What would make the file impossible to write is said now, before a
+  // page is composed: a missing folder, a folder in the file's place.
+  const size_t slash = host_path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : host_path.substr(0, slash);
+  if (!IsDirectory(folder.empty() ? "/" : folder)) {
+    destination_ = Destination::kNone;
+    return PosixError(host_path, ENOENT);
+  }
+  if (IsDirectory(host_path)) {
+    destination_ = Destination::kNone;
+    return PosixError(host_path, EISDIR);
+  }
+  file_name_ = host_path;
+  whole_file_ = true;
+  destination_ = Destination::kFile;
+  return ended;
+}
+
+void OutputChannel::DiscardWholeFile() {
+  if (!whole_file_) return;
+  whole_file_ = false;
+  destination_ = Destination::kPort;
+  file_name_.clear();
+  buffer_.clear();
+  error_ = Status::Ok();
 }
 
 void OutputChannel::Position(int row, int col) {
@@ -156,7 +189,7 @@ void OutputChannel::Emit(std::string_view bytes) {
     port_open_ = true;
   }
   buffer_.append(bytes);
-  if (buffer_.size() >= kFlushSize) Fail(FlushBuffer());
+  if (buffer_.size() >= kFlushSize && !whole_file_) Fail(FlushBuffer());
 }
 
 void OutputChannel::Fail(Status s) {
@@ -178,10 +211,23 @@ Status OutputChannel::FlushBuffer() {
   return s;
 }
 
+Status OutputChannel::WriteWholeFile() {
+  Status s = WriteFileAtomically(file_name_, buffer_);
+  std::string read_back;
+  if (s.ok()) s = ReadFileToString(file_name_, &read_back, buffer_.size() + 1);
+  if (s.ok() && read_back != buffer_) {
+    s = Status::Corruption(file_name_, "the file read back differs from what was written");
+  }
+  return s;
+}
+
 Status OutputChannel::EndFile() {
   if (destination_ == Destination::kPort) return Status::Ok();
   Status s = error_;
-  if (destination_ == Destination::kFile) {
+  if (whole_file_) {
+    if (s.ok()) s = WriteWholeFile();
+    whole_file_ = false;
+  } else if (destination_ == Destination::kFile) {
     s = First(s, FlushBuffer());
     if (std::fclose(file_) != 0) s = First(s, PosixError(file_name_, errno));
     file_ = nullptr;

@@ -18,7 +18,9 @@
 //
 // Bytes are collected in memory and written in large pieces; a print file is
 // complete only once it is closed (by selecting another file or "", or by
-// Close).  A printer-port job starts with the first byte printed and is sent
+// Close).  A file selected to be written whole (SelectWholeFile: the files
+// other programs take in) keeps every byte in memory until it is closed,
+// and only then replaces the old file in one step.  A printer-port job starts with the first byte printed and is sent
 // to the printer when a print file is selected (the empty name included) or
 // the channel is closed; switching the device to the screen and back in the
 // middle of a printout keeps one job and its print position.
@@ -86,7 +88,9 @@ class OutputChannel {
   // Neither is owned; both must outlive the channel.  A null `port` makes
   // printing to the port fail (status() names "LPT1").
   OutputChannel(ScreenSink* screen, PrinterPort* port);
-  ~OutputChannel();  // closes as Close() does, ignoring failures
+  // Closes as Close() does, ignoring failures; a file being written whole
+  // is dropped (the old one stays).
+  ~OutputChannel();
   OutputChannel(const OutputChannel&) = delete;
   OutputChannel& operator=(const OutputChannel&) = delete;
 
@@ -103,6 +107,17 @@ class OutputChannel {
   // and the Status (NotFound for a missing folder, IOError otherwise) names
   // the file; otherwise a failure of the previous file is returned, naming it.
   Status SelectPrintFile(const std::string& host_path);
+  // The same for a file written whole: nothing reaches the disk until the
+  // file is ended, when its bytes are written under a temporary name in its
+  // folder, synced, renamed over the old file and read back.  Until then,
+  // and whenever that fails, the old file (or its absence) stays as it was;
+  // the failure names `host_path`.  A missing folder (NotFound) or a folder
+  // in the file's place is refused at once, as SelectPrintFile refuses a
+  // file it cannot create.
+  Status SelectWholeFile(const std::string& host_path);
+  // Drops a file being written whole without writing it (the old one
+  // stays); back to the printer port.
+  void DiscardWholeFile();
   Destination destination() const { return destination_; }
   const std::string& print_file() const { return file_name_; }
 
@@ -141,6 +156,7 @@ class OutputChannel {
   void Fail(Status s);
   Status FlushBuffer();
   Status EndFile();
+  Status WriteWholeFile();
   Status EndPortJob();
   void PrinterPosition(int row, int col);
   void Put(std::string_view text);
@@ -151,6 +167,7 @@ class OutputChannel {
   Destination destination_ = Destination::kPort;
   std::string file_name_;
   std::FILE* file_ = nullptr;
+  bool whole_file_ = false;  // the selected file is written whole when it ends
   bool port_open_ = false;
   std::string buffer_;
   Status error_;

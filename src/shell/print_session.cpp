@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/cp850_literal.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
@@ -34,8 +35,9 @@ class ConsoleSink : public ScreenSink {
 };
 
 // "¡ NO SE HA PODIDO GRABAR " + file + " !"
-std::string NotWrittenMessage(std::string_view file) {
-  return "¡ NO SE HA PODIDO GRABAR "_cp850 + std::string(file) + " !";
+std::string NotWrittenMessage(std::string_view file, const Status& s) {
+  return "¡ NO SE HA PODIDO GRABAR "_cp850 + std::string(file) + ": " + Cp850Upper(FailurePhrase(s)) +
+         " !";
 }
 
 // Code page 850 letters that have an ISO 8859-1 byte in the print file.
@@ -119,7 +121,12 @@ bool LineWrite(PrintSession& ps, int skip, int advance, int column, const LineVa
 PrintSession::PrintSession(RunContext& ctx)
     : ctx_(ctx), sink_(std::make_unique<ConsoleSink>(ctx)), out_(sink_.get(), ctx.printer.get()) {}
 
-PrintSession::~PrintSession() { (void)out_.Close(); }
+PrintSession::~PrintSession() {
+  // A file to be written whole that was not ended is dropped: a document
+  // cut short never replaces the previous one.
+  out_.DiscardWholeFile();
+  (void)out_.Close();
+}
 
 void PrintSession::SetScreenMode() {
   ctx_.g.MOPCION = "2";
@@ -154,7 +161,7 @@ bool PrintSession::WaitUntilPrinterReady() {
 }
 
 bool PrintSession::BeginPrinting() {
-  if (to_windows_file()) return BeginFile(std::string(".\\") + std::string(kViewerPrintFile));
+  if (to_windows_file()) return OpenFile(std::string(".\\") + std::string(kViewerPrintFile), false);
   host_file_.clear();
   MustOrGiveUp(ctx_, [&] { return out_.SelectPrintFile(""); });
   out_.SetDevice(OutputChannel::Device::kPrinter);
@@ -169,9 +176,13 @@ bool PrintSession::BeginPrinting() {
   return true;
 }
 
-bool PrintSession::BeginFile(std::string_view dos_path) {
+bool PrintSession::BeginFile(std::string_view dos_path) { return OpenFile(dos_path, true); }
+
+bool PrintSession::OpenFile(std::string_view dos_path, bool whole) {
   host_file_ = HostPath(ctx_, dos_path);
-  const bool created = MustOrGiveUp(ctx_, [&] { return out_.SelectPrintFile(host_file_); });
+  const bool created = MustOrGiveUp(ctx_, [&] {
+    return whole ? out_.SelectWholeFile(host_file_) : out_.SelectPrintFile(host_file_);
+  });
   out_.SetDevice(OutputChannel::Device::kPrinter);
   out_.SetPrc(0, 0);
   MLIN = 0;
@@ -220,7 +231,7 @@ std::string PrintSession::EndFile() {
 void PrintSession::ReportFailure(const Status& s) {
   SoundWarning(ctx_);
   const std::string name = s.context().empty() ? std::string(kViewerPrintFile) : s.context();
-  MessageAndWait(ctx_, NotWrittenMessage(BaseName(name)));
+  MessageAndWait(ctx_, NotWrittenMessage(BaseName(name), s));
 }
 
 bool F_VISSO(PrintSession& ps, int skip, int advance, int column, const LineValue& value) {

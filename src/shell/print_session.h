@@ -83,7 +83,9 @@ class PrintSession {
   // without it (nothing is then printed).
   bool BeginPrinting();
   // Opens the file at the DOS path (".\MEMORIAS\MEM16007.TXT") as print
-  // destination, as BeginPrinting does for VISSOCIE.TXT; MLIN and MCOL 0.
+  // destination, to be written whole (OutputChannel::SelectWholeFile): the
+  // old file stays as it was until EndFile replaces it in one step, and for
+  // good when the file is never ended; MLIN and MCOL 0.
   bool BeginFile(std::string_view dos_path);
 
   // The printed page heading: `text` through the line writer at column 1 of
@@ -97,8 +99,10 @@ class PrintSession {
   // then run with it.  A failure of the file goes to the error window.
   void EndPrinting();
   // Closes a file opened by BeginFile (no separator), device back on the
-  // screen; a write failure goes to the error window.  Returns the host path
-  // of the file ("" when nothing was opened).
+  // screen: the file is written, renamed over the old one and read back.  A
+  // failure is said on row 23, naming the file and what is wrong (the old
+  // file is then left as it was).  Returns the host path of the file (""
+  // when nothing was written).
   std::string EndFile();
 
   int MLIN = 0;        // the current output row
@@ -111,6 +115,7 @@ class PrintSession {
 
  private:
   void ReportFailure(const Status& s);
+  bool OpenFile(std::string_view dos_path, bool whole);
 
   RunContext& ctx_;
   std::unique_ptr<ScreenSink> sink_;
