@@ -5,13 +5,23 @@
 // nothing against a crash of the process.
 //
 // A journal is a file beside the table, named "<table file>.<writer>.JNL"
-// (written under a temporary name and renamed into place once complete).
-// Its writer holds an exclusive lock on it (see file_lock.h) from before it
-// is complete until after it is removed; the lock goes away when the writer
-// dies, which is how a reader tells a journal whose save is still running
-// from one that must be rolled forward.
+// (written under a temporary name, "<journal>.tmp", and renamed into place
+// once complete).  <writer> is the process id, the time in nanoseconds and
+// a counter, so a later process that happens to get the same id never
+// meets a name of an earlier one.  Its writer holds an exclusive lock on it
+// (see file_lock.h) from before it is complete until after it is removed;
+// the lock goes away when the writer dies, which is how a reader tells a
+// journal whose save is still running from one that must be rolled forward
+// (and a temporary one a dead writer left, which is removed).
 //
-// File layout (integers little-endian):
+// A save across several tables of one folder (a declaration deleted from
+// the three tables of its rows) has one journal for all of them, named
+// "<table>+<table>+....<writer>.JNL" (the file names in order), holding
+// one part per table; whichever table finds it first rolls every part
+// forward.  Such a save only rewrites rows that exist: a part never
+// appends.
+//
+// File layout of the journal of one table (integers little-endian):
 //
 //   offset size
 //      0    8   magic "TLVJNL01"
@@ -24,6 +34,16 @@
 //     28    4   flags: 1 = the save syncs (its roll-forward syncs too)
 //     32  M*(4+L) each row: its record number and its whole new image
 //               (deletion flag first)
+//
+// and of a save across tables:
+//
+//      0    8   magic "TLVJNL02"
+//      8    4   number P of parts
+//     12    4   checksum of every byte from offset 20 to the end
+//     16    4   flags: 1 = the save syncs
+//     20        each part: the length N of the table's file name (4), the
+//               name (N), then offsets 8 to 23 of the layout above (hash,
+//               record length, count after, rows) and the M rows
 #ifndef TALVERA_PLATFORM_DBF_JOURNAL_H_
 #define TALVERA_PLATFORM_DBF_JOURNAL_H_
 
@@ -42,8 +62,9 @@ struct DbfRowImage {
   std::string bytes;  // the whole record, deletion flag first
 };
 
-// What a journal holds.
+// What a journal holds for one table.
 struct DbfJournalContent {
+  std::string table;  // the table's file name in a save across tables
   uint32_t structure_hash = 0;
   uint32_t record_length = 0;
   uint32_t count_after = 0;
@@ -64,14 +85,25 @@ class DbfJournal {
   static Status Write(const std::string& table_path, const DbfJournalContent& content, bool sync,
                       std::unique_ptr<DbfJournal>* journal);
 
-  // The journals of the table at `table_path` whose writers have died,
-  // read, checked and locked for their roll-forward.  A journal that does
-  // not check out (cut short by a power failure before its save began) is
-  // removed.
+  // Writes the journal of a save across the tables of `folder` (each part
+  // names its table's file) and keeps it locked.
+  static Status WriteAcross(const std::string& folder, const std::vector<DbfJournalContent>& parts,
+                            bool sync, std::unique_ptr<DbfJournal>* journal);
+
+  // The journals of the table at `table_path` whose writers have died
+  // (its own, and those of saves across tables that include it), read,
+  // checked and locked for their roll-forward.  A journal that does not
+  // check out (cut short by a power failure before its save began), and a
+  // temporary one its writer died before completing, is removed.  Failures
+  // name the table.
   static Status FindAbandoned(const std::string& table_path,
                               std::vector<std::unique_ptr<DbfJournal>>* journals);
 
-  const DbfJournalContent& content() const { return content_; }
+  // The only part of a journal of one table; the first of a save across
+  // tables.
+  const DbfJournalContent& content() const { return parts_.front(); }
+  // Every part (one for a journal of one table, whose `table` is empty).
+  const std::vector<DbfJournalContent>& parts() const { return parts_; }
   const std::string& path() const { return path_; }
 
   // Removes the journal (its save is applied); with `sync` the removal is
@@ -81,9 +113,15 @@ class DbfJournal {
  private:
   DbfJournal() = default;
 
+  // Creates the journal file "<stem>.<writer>.JNL" with `bytes`, locked;
+  // `context` names the table in failures.
+  Status Create(const std::string& stem, const std::string& bytes, bool sync,
+                const std::string& context);
+
   std::string path_;
+  std::string context_;  // the table named in failures
   int fd_ = -1;
-  DbfJournalContent content_;
+  std::vector<DbfJournalContent> parts_;
 };
 
 // The checksum of journal bytes (also used by tests that write journals).

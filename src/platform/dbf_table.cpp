@@ -63,6 +63,16 @@ Status DbfTable::Open(const std::string& path, DbfOpenMode mode, const DbfContex
   s = OpenLocked(mode);
   if (s.ok()) s = ReadHeader();
   if (s.ok() && mode != DbfOpenMode::kReadOnly) {
+    // A field this program cannot write is refused before anything is
+    // read, not at the first save that reaches it.
+    for (const DbfField& f : layout_.fields) {
+      if (f.type != 'C' && f.type != 'N' && f.type != 'D' && f.type != 'L') {
+        s = Status::Corruption(path_, "field " + f.name + " of an unknown type");
+        break;
+      }
+    }
+  }
+  if (s.ok() && mode != DbfOpenMode::kReadOnly) {
     // A save a crash interrupted is finished before anything is read.
     s = UnderAppendLock([this] { return RollForwardAbandoned(); });
     uint32_t usable = count_;
@@ -360,6 +370,21 @@ Status DbfTable::SetField(std::string_view name, const DbfValue& value) {
   const int number = FieldNumber(name);
   if (number == 0) return Status::InvalidArgument(path_, "no field " + std::string(name));
   return Put(number, value);
+}
+
+Status DbfTable::CheckValue(int number, const DbfValue& value) const {
+  if (number < 1 || number > FieldCount()) {
+    return Status::InvalidArgument(path_, "no field number " + std::to_string(number));
+  }
+  const DbfField& f = field(number);
+  std::string out(static_cast<size_t>(f.length), ' ');
+  return EncodeValue(f, value, path_, out.data());
+}
+
+Status DbfTable::CheckValue(std::string_view name, const DbfValue& value) const {
+  const int number = FieldNumber(name);
+  if (number == 0) return Status::InvalidArgument(path_, "no field " + std::string(name));
+  return CheckValue(number, value);
 }
 
 Status DbfTable::Put(int number, const DbfValue& value) {

@@ -98,6 +98,9 @@ struct DbfContext {
   // How long a table must have been left unchanged before the index file
   // is stamped as matching it (tests shorten it).
   int64_t stamp_settle_ns = kDbfStampSettleNs;
+  // Tests: runs when the journal of a save is whole, before its rows are
+  // applied (a test ends the process there to leave a journal behind).
+  std::function<void()> journal_written;
 };
 
 enum class DbfOpenMode {
@@ -121,9 +124,11 @@ class DbfTable {
 
   // Opens a table.  `context` (may be null: deleted rows hidden) must
   // outlive the table.  NotFound when the file is missing; Corruption naming
-  // the file when it is not a table ("not a dBASE III table") or its header
-  // is damaged (see Crash safety and damage); Locked when another
-  // workstation's use excludes this one.  The current row is the first one.
+  // the file when it is not a table ("not a dBASE III table"), its header
+  // is damaged (see Crash safety and damage), or, unless it is opened
+  // read-only, a field is of a type other than C, N (or F), D and L ("of
+  // an unknown type"); Locked when another workstation's use excludes this
+  // one.  The current row is the first one.
   Status Open(const std::string& path, DbfOpenMode mode, const DbfContext* context = nullptr);
 
   // Writes pending changes, saves a changed index, releases the locks and
@@ -214,6 +219,11 @@ class DbfTable {
   // the field does not exist, or the value does not fit (never stored cut).
   Status SetField(int field, const DbfValue& value);
   Status SetField(std::string_view name, const DbfValue& value);
+  // Whether SetField would take the value: InvalidArgument (as SetField
+  // says it) when the field does not exist, the kinds differ or the value
+  // does not fit.  Nothing is written; no row needs to be current.
+  Status CheckValue(int field, const DbfValue& value) const;
+  Status CheckValue(std::string_view name, const DbfValue& value) const;
   // Marks the current row deleted / not deleted (same conditions).
   Status Delete();
   Status Recall();
@@ -243,6 +253,13 @@ class DbfTable {
   // True when the current row is locked by this table (or the table is
   // locked or open exclusively).
   bool IsLocked() const;
+  // The records this table has locked one by one, and whether it holds
+  // the whole-table lock.
+  const std::vector<uint32_t>& LockedRecords() const { return locked_; }
+  bool TableLocked() const { return table_locked_; }
+  // Releases the lock of one record this table holds (pending changes of
+  // the current row are written first; a batch is left as it is).
+  Status Unlock(uint32_t recno);
 
   // ---- Claims
   // One try, without waiting, to claim the thing numbered `n` (what the
@@ -289,11 +306,25 @@ class DbfTable {
   // With `sync` the journal and the table reach the disk at each step.
   // UnlockAll and Close commit a batch first.  When the journal cannot be
   // written, nothing is written and the batch stays to be committed again.
+  // BeginBatch first rolls forward the journals of dead writers
+  // (RecoverAbandoned).
   Status BeginBatch(bool sync);
   Status CommitBatch();
+  // Commits the batches of several tables of one folder as one save: one
+  // journal holds the rows of all of them (dbf_journal.h), so a crash
+  // leaves every table as it was or every one as saved.  Such a save only
+  // rewrites rows (InvalidArgument, nothing written, when a batch appended
+  // one); a single table with rows is committed on its own.
+  static Status CommitTogether(const std::vector<DbfTable*>& tables);
   // Drops the batch: nothing it held is written.
   void AbandonBatch();
   bool in_batch() const { return batch_ != nullptr; }
+  // Rolls forward, now, under the append lock, the journals that
+  // workstations which died left for this table (and saves across tables
+  // that include it), so no save of theirs can come back later over what
+  // is read or written from here on; the current row is read again.
+  // Nothing to do for a read-only table.
+  Status RecoverAbandoned();
 
  private:
   // Gets blocks of consecutive records; sets `*stop` to end the reading.
@@ -362,9 +393,9 @@ class DbfTable {
   // place, the rest appended in order.  REQUIRES: the append lock when it
   // appends.
   Status ApplyImages(const DbfJournalContent& content);
-  // Rolls forward the journals whose writers died.  REQUIRES: the append
-  // lock.
-  Status RollForwardAbandoned();
+  // Rolls forward the journals whose writers died; `*applied` (may be
+  // null) tells whether there was one.  REQUIRES: the append lock.
+  Status RollForwardAbandoned(bool* applied = nullptr);
   Status AddRecord(int seconds, const DbfAssign* values, size_t count);
   Status TryRecordLock(uint32_t recno, bool* acquired);
   Status ComposeAppended(DbfTable& source, const std::function<bool(const DbfRecordView&)>& filter,

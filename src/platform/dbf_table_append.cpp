@@ -232,6 +232,17 @@ Status DbfTable::UnlockAll() {
   return s;
 }
 
+Status DbfTable::Unlock(uint32_t recno) {
+  if (fd_ < 0) return Status::Ok();
+  Status s = FlushRecord();
+  const auto at = std::find(locked_.begin(), locked_.end(), recno);
+  if (at == locked_.end()) return s;
+  locked_.erase(at);
+  if (mode_ == DbfOpenMode::kExclusive) return s;
+  const Status u = UnlockRange(fd_, kDbfRecordLockBase + recno, 1, path_);
+  return s.ok() ? u : s;
+}
+
 Status DbfTable::Zap() {
   Status s = Prepare();
   if (!s.ok()) return s;

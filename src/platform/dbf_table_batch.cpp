@@ -1,22 +1,81 @@
 // Saves of several rows made all or nothing against a crash of the process:
 // batches, their journals, and the roll-forward of a journal whose writer
 // died.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "platform/dbf_journal.h"
 #include "platform/dbf_table.h"
 #include "platform/file_system.h"
 
 namespace talvera {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Writes the rows of another table's part of a journal across tables into
+// that table's file (found beside this one): rows that exist, rewritten in
+// place.
+Status ApplyToOtherTable(const std::string& path, const DbfJournalContent& part) {
+  int fd = -1;
+  Status s = OpenRegularFile(path, O_RDWR, &fd);
+  if (!s.ok()) return s;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return PosixError(path, errno);
+  uint8_t prefix[kDbfHeaderSize];
+  size_t got = 0;
+  DbfLayout layout;
+  s = PreadFull(fd, prefix, sizeof prefix, 0, &got, path);
+  if (s.ok()) s = DecodeFilePrefix(prefix, got, static_cast<uint64_t>(st.st_size), path, &layout);
+  std::string header;
+  if (s.ok()) {
+    header.resize(layout.header_length);
+    s = PreadFull(fd, header.data(), header.size(), 0, &got, path);
+  }
+  if (s.ok()) s = DecodeDescriptors(reinterpret_cast<const uint8_t*>(header.data()), path, &layout);
+  if (!s.ok()) return s;
+  if (part.structure_hash != layout.StructureHash() || part.record_length != layout.record_length) {
+    return Status::Corruption(path, "a journal of another table structure");
+  }
+  const uint32_t count = LoadLe32(prefix + kDbfCountOffset);
+  for (const DbfRowImage& row : part.rows) {
+    if (row.recno < 1 || row.recno > count) {
+      return Status::Corruption(path, "a journal whose rows do not follow the table (record " +
+                                          std::to_string(row.recno) + " of " +
+                                          std::to_string(count) + ")");
+    }
+    const int64_t offset =
+        int64_t{layout.header_length} + int64_t{row.recno - 1} * layout.record_length;
+    s = PwriteFull(fd, row.bytes.data(), row.bytes.size(), offset, path);
+    if (!s.ok()) return s;
+  }
+  if (part.sync && ::fsync(fd) != 0) return PosixError(path, errno);
+  return Status::Ok();
+}
+
+}  // namespace
 
 Status DbfTable::BeginBatch(bool sync) {
   Status s = Prepare();
   if (!s.ok()) return s;
   if (mode_ == DbfOpenMode::kReadOnly) return Status::InvalidArgument(path_, "opened read-only");
   if (batch_ != nullptr) return Status::InvalidArgument(path_, "a batch is already open");
+  // A save of a workstation that died is finished before any row is
+  // written: it can never come back over this one.
+  s = RecoverAbandoned();
+  if (!s.ok()) return s;
   batch_ = std::make_unique<Batch>();
   batch_->sync = sync;
   return Status::Ok();
@@ -63,6 +122,7 @@ Status DbfTable::CommitBatch() {
     Status w = DbfJournal::Write(path_, content, batch.sync, &journal);
     if (!w.ok()) return w;
     written = true;
+    if (context_ != nullptr && context_->journal_written) context_->journal_written();
     w = ApplyImages(content);
     if (!w.ok()) {
       // The journal stays, unlocked, for the roll-forward.
@@ -133,16 +193,110 @@ Status DbfTable::ApplyImages(const DbfJournalContent& content) {
   return Status::Ok();
 }
 
-Status DbfTable::RollForwardAbandoned() {
+Status DbfTable::RollForwardAbandoned(bool* applied) {
+  if (applied != nullptr) *applied = false;
   if (mode_ == DbfOpenMode::kReadOnly) return Status::Ok();
   std::vector<std::unique_ptr<DbfJournal>> journals;
   Status s = DbfJournal::FindAbandoned(path_, &journals);
+  const std::string_view own = BaseName(path_);
   for (size_t i = 0; s.ok() && i < journals.size(); ++i) {
-    s = ApplyImages(journals[i]->content());
+    // A journal across tables is rolled forward whole by whichever of its
+    // tables finds it: the others' rows are rewritten in their files.
+    for (const DbfJournalContent& part : journals[i]->parts()) {
+      if (!s.ok()) break;
+      s = part.table.empty() || part.table == own
+              ? ApplyImages(part)
+              : ApplyToOtherTable(FolderOf(path_) + "/" + part.table, part);
+    }
     if (s.ok()) s = journals[i]->Remove(journals[i]->content().sync);
-    if (s.ok()) modified_ = true;
+    if (s.ok()) {
+      modified_ = true;
+      if (applied != nullptr) *applied = true;
+    }
   }
   if (s.ok()) roll_forward_pending_ = false;
+  return s;
+}
+
+Status DbfTable::RecoverAbandoned() {
+  Status s = Prepare();
+  if (!s.ok() || mode_ == DbfOpenMode::kReadOnly) return s;
+  bool applied = false;
+  s = UnderAppendLock([&] { return RollForwardAbandoned(&applied); });
+  if (!s.ok() || !applied) return s;
+  // Rows appended by the journal join the index; the current row is read
+  // again as the journal left it.
+  s = Refresh();
+  if (s.ok() && !eof_ && recno_ < kDbfProvisionalRecno &&
+      (batch_ == nullptr || batch_->rewritten.count(recno_) == 0)) {
+    bool present = false;
+    s = Load(recno_, &present);
+  }
+  return s;
+}
+
+Status DbfTable::CommitTogether(const std::vector<DbfTable*>& tables) {
+  std::vector<DbfTable*> saving;
+  for (DbfTable* t : tables) {
+    if (t->batch_ == nullptr) continue;
+    Status s = t->FlushRecord();
+    if (!s.ok()) return s;
+    if (!t->batch_->rewritten.empty() || !t->batch_->appended.empty()) {
+      saving.push_back(t);
+    } else {
+      t->batch_.reset();
+    }
+  }
+  if (saving.size() <= 1) {
+    Status s;
+    for (DbfTable* t : tables) {
+      const Status c = t->CommitBatch();
+      if (s.ok()) s = c;
+    }
+    return s;
+  }
+  const std::string folder = FolderOf(saving.front()->path_);
+  bool sync = false;
+  std::vector<DbfJournalContent> parts;
+  for (DbfTable* t : saving) {
+    if (!t->batch_->appended.empty()) {
+      return Status::InvalidArgument(t->path_, "a save across tables cannot append rows");
+    }
+    if (FolderOf(t->path_) != folder) {
+      return Status::InvalidArgument(t->path_, "a save across tables of different folders");
+    }
+    DbfJournalContent part;
+    part.table = std::string(BaseName(t->path_));
+    part.structure_hash = t->layout_.StructureHash();
+    part.record_length = t->layout_.record_length;
+    for (const auto& [recno, bytes] : t->batch_->rewritten) part.rows.push_back({recno, bytes});
+    sync = sync || t->batch_->sync;
+    parts.push_back(std::move(part));
+  }
+  std::unique_ptr<DbfJournal> journal;
+  Status s = DbfJournal::WriteAcross(folder, parts, sync, &journal);
+  if (!s.ok()) return s;  // nothing written: the batches stay
+  for (DbfTable* t : saving) {
+    if (t->context_ != nullptr && t->context_->journal_written) {
+      t->context_->journal_written();
+      break;
+    }
+  }
+  for (size_t i = 0; s.ok() && i < saving.size(); ++i) {
+    DbfJournalContent part = journal->parts()[i];
+    part.table.clear();
+    s = saving[i]->ApplyImages(part);
+  }
+  if (s.ok()) {
+    s = journal->Remove(sync);
+  } else {
+    // The journal stays, unlocked, for the roll-forward.
+    for (DbfTable* t : saving) t->roll_forward_pending_ = true;
+  }
+  for (DbfTable* t : saving) {
+    t->batch_.reset();
+    t->modified_ = true;
+  }
   return s;
 }
 

@@ -117,6 +117,23 @@ Status ToHostPath(const InstallPaths& paths, std::string_view dos_path, std::str
   return Status::Ok();
 }
 
+std::string ToDosPath(const InstallPaths& paths, std::string_view host_path) {
+  if (host_path.find('/') == std::string_view::npos) return std::string(host_path);
+  auto under = [&](const std::string& dir, std::string* rest) {
+    if (dir.empty() || host_path.size() <= dir.size() + 1 ||
+        host_path.substr(0, dir.size()) != dir || host_path[dir.size()] != '/') {
+      return false;
+    }
+    *rest = std::string(host_path.substr(dir.size() + 1));
+    std::replace(rest->begin(), rest->end(), '/', '\\');
+    return true;
+  };
+  std::string rest;
+  if (under(paths.install_dir, &rest)) return rest;
+  if (under(paths.drive_dir, &rest)) return "\\" + rest;
+  return std::string(host_path.substr(host_path.rfind('/') + 1));
+}
+
 Status ResolveExisting(const std::string& host_path, std::string* actual) {
   if (FileExists(host_path)) {
     *actual = host_path;

@@ -30,6 +30,13 @@ struct InstallPaths {
 // Returns InvalidArgument for a path that would leave the drive ("..").
 Status ToHostPath(const InstallPaths& paths, std::string_view dos_path, std::string* host_path);
 
+// How the program names the host file `host_path` (the reverse of
+// ToHostPath): relative to the installation inside it ("SOCDATOS.DBF",
+// "MEMORIAS\MEM16007.TXT"), from the root of the drive elsewhere on it
+// ("\AEAT\200\20016007.SOC"), the file name alone for any other path;
+// a text that is no path (no "/": "LPT1") is returned as it is.
+std::string ToDosPath(const InstallPaths& paths, std::string_view host_path);
+
 // The host path of an existing file or folder: the exact path when it exists,
 // otherwise the first case-insensitive match of its components; NotFound when
 // there is none.

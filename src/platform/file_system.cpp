@@ -7,6 +7,7 @@
 #include <atomic>
 #include <ctime>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
@@ -79,9 +80,9 @@ Status CopyContents(const std::string& from, int out, const std::string& to) {
 
 Status PosixError(std::string_view context, int error_number) {
   if (error_number == ENOENT || error_number == ENOTDIR) {
-    return Status::NotFound(context, std::strerror(error_number));
+    return Status::NotFound(context, std::strerror(error_number)).WithSystemError(error_number);
   }
-  return Status::IOError(context, std::strerror(error_number));
+  return Status::IOError(context, std::strerror(error_number)).WithSystemError(error_number);
 }
 
 bool FileExists(const std::string& path) {
@@ -212,7 +213,11 @@ int64_t WallClockNs() {
 
 std::string TemporaryNameFor(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  // The time as well as the process id: a later process that gets the id
+  // of one that died leaving its temporary file never meets that name.
+  char time[24];
+  std::snprintf(time, sizeof time, "%llx", static_cast<unsigned long long>(WallClockNs()));
+  return path + ".tmp" + std::to_string(::getpid()) + "_" + time + "_" + std::to_string(counter++);
 }
 
 Status SyncParentDirectory(const std::string& path) {

@@ -82,7 +82,9 @@ Status StampOf(int fd, std::string_view context, FileStamp* stamp);
 // Nanoseconds since 1970 now, on the clock file times are given in.
 int64_t WallClockNs();
 
-// A temporary name in the folder of `path`, unique to this process and call.
+// A temporary name in the folder of `path` ("<path>.tmp<pid>_<time>_<n>"),
+// unique to this process and call, and never one a process that died with
+// the same id left behind.
 std::string TemporaryNameFor(const std::string& path);
 
 // Syncs the folder that holds `path`, so a rename into it survives a crash.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace talvera {
 namespace {
@@ -50,6 +51,16 @@ std::string Str(double x, int width, int decimals) {
   if (r < 0) text.insert(0, 1, '-');
   if (static_cast<int>(text.size()) > width) return std::string(width, '*');
   return std::string(width - text.size(), ' ') + text;
+}
+
+bool StoredInt(double value, int* out) {
+  // Both bounds are exact doubles; a value between them truncates into an
+  // int without overflow.
+  constexpr double kBelow = static_cast<double>(std::numeric_limits<int>::min()) - 1.0;
+  constexpr double kAbove = static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
+  if (!(value > kBelow && value < kAbove)) return false;
+  *out = static_cast<int>(value);
+  return true;
 }
 
 }  // namespace talvera

@@ -22,6 +22,12 @@ std::string Str(double x, int width, int decimals = 0);
 // REQUIRES: x already rounded to `decimals`.
 std::string FixedDigits(double x, int decimals);
 
+// A number read from a file (a table's field, the settings file) as an
+// int, truncated toward zero: false, with `*out` untouched, when it is not
+// finite or lies outside what an int holds ("9e9" in a numeric field).
+// Every stored number the program needs as an int goes through here.
+bool StoredInt(double value, int* out);
+
 }  // namespace talvera
 
 #endif  // TALVERA_PLATFORM_NUMBER_TEXT_H_

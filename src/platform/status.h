@@ -34,6 +34,12 @@ class [[nodiscard]] Status {
   static Status InvalidArgument(std::string_view context, std::string_view detail = {}) {
     return Status(Code::kInvalidArgument, context, detail);
   }
+  // The same status carrying the system's error number (errno) of the
+  // failed call, from which the screens say what is wrong in their words.
+  Status WithSystemError(int error_number) && {
+    system_error_ = error_number;
+    return std::move(*this);
+  }
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
@@ -45,6 +51,8 @@ class [[nodiscard]] Status {
 
   // The context (usually a file name) the failure is about.
   const std::string& context() const { return context_; }
+  // The system's error number of the failed call; 0 when there was none.
+  int system_error() const { return system_error_; }
   // "Corruption: SOCDATOS.DBF: record count disagrees with file size".
   std::string ToString() const;
 
@@ -55,6 +63,7 @@ class [[nodiscard]] Status {
   Code code_ = Code::kOk;
   std::string context_;
   std::string detail_;
+  int system_error_ = 0;
 };
 
 inline std::string Status::ToString() const {

@@ -2,18 +2,23 @@
 // the commit, a journal left by a writer that died is rolled forward by the
 // next workstation, a live writer's journal is left alone, and a process
 // killed at any moment leaves every section entirely old or entirely new.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/dbf_journal.h"
 #include "platform/dbf_table.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -308,6 +313,247 @@ TEST_F(DbfBatchTest, AProcessKilledRightAfterItsJournalAppearsShouldBeRolledForw
   }
   RecordProperty("rounds_with_a_journal_to_roll_forward", rolled_forward);
   EXPECT_GT(rolled_forward, 0);
+}
+
+// ---- Saves across tables --------------------------------------------------------
+
+// A second table beside the first, with the same rows.
+class DbfBatchAcrossTablesTest : public DbfBatchTest {
+ protected:
+  void SetUp() override {
+    DbfBatchTest::SetUp();
+    other_ = dir_.File("SOCCARAC.DBF");
+    ASSERT_TRUE(DbfTable::Create(other_, kFields).ok());
+    DbfTable t;
+    ASSERT_TRUE(t.Open(other_, DbfOpenMode::kShared, &context_).ok());
+    for (int row = 1; row <= 3; ++row) {
+      ASSERT_TRUE(t.AddRec(0, {{"EMPRESA", 5}, {"APARTADO", "I2"}, {"V01", row}}).ok());
+    }
+    ASSERT_TRUE(t.Close().ok());
+  }
+
+  // Rows of company 5 marked deleted in each table, record order.
+  std::vector<bool> DeletedIn(const std::string& path) {
+    DbfTable t;
+    EXPECT_TRUE(t.Open(path, DbfOpenMode::kReadOnly).ok());
+    std::vector<bool> deleted;
+    for (uint32_t r = 1; r <= t.RecCount(); ++r) {
+      EXPECT_TRUE(t.GoTo(r).ok());
+      if (t.Number("EMPRESA") == 5) deleted.push_back(t.Deleted());
+    }
+    return deleted;
+  }
+
+  // Both tables open with every row of company 5 marked deleted in their
+  // batches.
+  void DeleteCompanyFive(DbfTable& a, DbfTable& b) {
+    for (DbfTable* t : {&a, &b}) {
+      ASSERT_TRUE(t->BeginBatch(false).ok());
+      for (uint32_t r = 1; r <= t->RecCount(); ++r) {
+        ASSERT_TRUE(t->GoTo(r).ok());
+        if (t->Number("EMPRESA") != 5) continue;
+        ASSERT_TRUE(t->RecLock(0).ok());
+        ASSERT_TRUE(t->Delete().ok());
+      }
+    }
+  }
+
+  std::string other_;
+};
+
+TEST_F(DbfBatchAcrossTablesTest, BatchesCommittedTogetherShouldReachBothTablesThroughOneJournal) {
+  DbfTable a, b;
+  ASSERT_TRUE(a.Open(dbf_, DbfOpenMode::kShared, &context_).ok());
+  ASSERT_TRUE(b.Open(other_, DbfOpenMode::kShared, &context_).ok());
+  DeleteCompanyFive(a, b);
+  std::vector<std::string> journals;
+  context_.journal_written = [&] { journals = Journals(); };
+  ASSERT_TRUE(DbfTable::CommitTogether({&a, &b}).ok());
+  ASSERT_EQ(journals.size(), 1u) << "one journal for both tables";
+  EXPECT_EQ(journals[0].rfind("SOCCARAC.DBF+SOCDATOS.DBF.", 0), 0u) << journals[0];
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_FALSE(a.in_batch());
+  EXPECT_FALSE(b.in_batch());
+  EXPECT_EQ(DeletedIn(dbf_), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(DeletedIn(other_), (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(DbfBatchAcrossTablesTest, ASaveAcrossTablesKilledAfterItsJournalShouldBeFinishedByEitherTable) {
+  for (const bool found_by_first : {true, false}) {
+    SCOPED_TRACE(found_by_first ? "found by SOCDATOS" : "found by SOCCARAC");
+    SetUp();
+    const int code = testing::RunInChild(
+        [&] {
+          DbfContext context;
+          context.journal_written = [] { ::_exit(7); };  // dies before applying it
+          DbfTable a, b;
+          if (!a.Open(dbf_, DbfOpenMode::kShared, &context).ok()) return 1;
+          if (!b.Open(other_, DbfOpenMode::kShared, &context).ok()) return 1;
+          DeleteCompanyFive(a, b);
+          (void)DbfTable::CommitTogether({&a, &b});
+          return 2;
+        },
+        10);
+    ASSERT_EQ(code, 7);
+    ASSERT_EQ(Journals().size(), 1u);
+    EXPECT_EQ(DeletedIn(dbf_), (std::vector<bool>{false, false, false, false})) << "not applied";
+    {
+      DbfTable t;
+      ASSERT_TRUE(t.Open(found_by_first ? dbf_ : other_, DbfOpenMode::kShared, &context_).ok());
+    }
+    EXPECT_TRUE(Journals().empty());
+    EXPECT_EQ(DeletedIn(dbf_), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(DeletedIn(other_), (std::vector<bool>{true, true, true}));
+  }
+}
+
+TEST_F(DbfBatchAcrossTablesTest, ASaveAcrossTablesShouldNotAppend) {
+  DbfTable a, b;
+  ASSERT_TRUE(a.Open(dbf_, DbfOpenMode::kShared, &context_).ok());
+  ASSERT_TRUE(b.Open(other_, DbfOpenMode::kShared, &context_).ok());
+  DeleteCompanyFive(a, b);
+  ASSERT_TRUE(b.AddRec(0, {{"EMPRESA", 7}, {"APARTADO", "I2"}}).ok());
+  EXPECT_TRUE(DbfTable::CommitTogether({&a, &b}).IsInvalidArgument());
+  EXPECT_TRUE(Journals().empty()) << "nothing written";
+  a.AbandonBatch();
+  b.AbandonBatch();
+}
+
+// ---- What a dead writer left -------------------------------------------------------
+
+// The lost update: a save whose journal is whole but not applied when its
+// writer dies must be finished before anyone reads or writes the rows
+// again, never after a later save.
+TEST_F(DbfBatchTest, ADeadWritersJournalShouldBeFinishedBeforeABatchBegins) {
+  DbfTable later;
+  ASSERT_TRUE(Open(&later).ok());  // open before the writer died
+  const int code = testing::RunInChild(
+      [&] {
+        DbfContext context;
+        context.journal_written = [] { ::_exit(7); };
+        DbfTable t;
+        if (!t.Open(dbf_, DbfOpenMode::kShared, &context).ok()) return 1;
+        if (!t.UseIndex(ndx_, SectionKeyExpression()).ok()) return 1;
+        if (!t.BeginBatch(false).ok() || !SaveSection(t, 5, 11, 4).ok()) return 1;
+        (void)t.UnlockAll();
+        return 2;
+      },
+      10);
+  ASSERT_EQ(code, 7);
+  ASSERT_EQ(Journals().size(), 1u);
+  // The later save begins: the dead one is finished first, and the later
+  // one's rows are what stays.
+  ASSERT_TRUE(later.BeginBatch(false).ok());
+  EXPECT_TRUE(Journals().empty());
+  ASSERT_TRUE(SaveSection(later, 5, 22, 4).ok());
+  ASSERT_TRUE(later.UnlockAll().ok());
+  DbfTable next;
+  ASSERT_TRUE(Open(&next).ok());
+  EXPECT_EQ(Section(5), (std::vector<double>{22, 22, 22, 22}));
+}
+
+TEST_F(DbfBatchTest, RecoverAbandonedShouldFinishADeadWritersSaveAndReadTheCurrentRowAgain) {
+  DbfTable reader;
+  ASSERT_TRUE(Open(&reader).ok());
+  bool found = false;
+  ASSERT_TRUE(reader.Seek("  5B ", &found).ok());
+  ASSERT_TRUE(reader.Skip(1).ok());
+  ASSERT_EQ(reader.Number("V01"), 2);
+  {
+    std::unique_ptr<DbfJournal> journal;
+    ASSERT_TRUE(DbfJournal::Write(dbf_, AJournal(dbf_), false, &journal).ok());
+  }
+  ASSERT_TRUE(reader.RecoverAbandoned().ok());
+  EXPECT_EQ(reader.Number("V01"), 99) << "record 2 as the journal left it";
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_EQ(reader.RecCount(), 6u);
+}
+
+// The names of files in the folder that end with `end`.
+std::vector<std::string> Ending(const testing::TempDir& dir, std::string_view end) {
+  std::vector<std::string> found;
+  for (const std::string& name : dir.List()) {
+    if (name.size() > end.size() && name.substr(name.size() - end.size()) == end) {
+      found.push_back(name);
+    }
+  }
+  return found;
+}
+
+TEST_F(DbfBatchTest, AJournalLeftIncompleteByADeadWriterShouldBeRemovedAtTheNextOpening) {
+  // One left by a process that died while writing it, one that a live
+  // writer holds.
+  const std::string dead = dbf_ + ".12345-abc-0.JNL.tmp";
+  std::ofstream(dead) << "TLVJNL01 half";
+  const std::string live = dbf_ + ".12346-abc-0.JNL.tmp";
+  std::ofstream(live) << "TLVJNL01 half";
+  int held = -1;
+  ASSERT_TRUE(OpenRegularFile(live, O_RDWR, &held).ok());
+  bool acquired = false;
+  ASSERT_TRUE(TryLockRange(held, 0, 1, LockType::kExclusive, live, &acquired).ok());
+  ASSERT_TRUE(acquired);
+  {
+    DbfTable t;
+    ASSERT_TRUE(Open(&t).ok());
+  }
+  EXPECT_EQ(Ending(dir_, ".JNL.tmp"), (std::vector<std::string>{"SOCDATOS.DBF.12346-abc-0.JNL.tmp"}))
+      << "only the live writer's stays";
+  ::close(held);
+  {
+    DbfTable t;
+    ASSERT_TRUE(Open(&t).ok());
+  }
+  EXPECT_TRUE(Ending(dir_, ".JNL.tmp").empty());
+  EXPECT_EQ(Section(5), (std::vector<double>{1, 2, 3, 4})) << "nothing applied from them";
+}
+
+// A process is given the id of one that died while writing a journal (as
+// happens in containers, where every run is process 1): its own journals
+// never meet the name the dead one left.  The new process is the test
+// program started afresh, so its journals count from 0 as the dead one's
+// did; it saves through the table named in TALVERA_JOURNAL_TABLE.
+TEST(DbfJournalNames, ALaterProcessWithTheSameIdShouldSaveDespiteTheJournalTheDeadOneLeft) {
+  testing::TempDir dir;
+  const std::string dbf = dir.File("SOCDATOS.DBF");
+  ASSERT_TRUE(DbfTable::Create(dbf, kFields).ok());
+  {
+    DbfTable t;
+    ASSERT_TRUE(t.Open(dbf, DbfOpenMode::kShared).ok());
+    ASSERT_TRUE(t.AddRec(0, {{"EMPRESA", 5}, {"APARTADO", "B "}, {"V01", 1}}).ok());
+    ASSERT_TRUE(t.Close().ok());
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // What the dead process of this id left, by the names it used: its
+    // journals numbered from 0, never completed.
+    for (int n = 0; n < 4; ++n) {
+      std::ofstream(dbf + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".JNL.tmp")
+          << "x";
+    }
+    ::setenv("TALVERA_JOURNAL_TABLE", dbf.c_str(), 1);
+    ::execl("/proc/self/exe", "talvera_tests",
+            "--gtest_filter=DbfJournalNames.SavesThroughTheTableItIsGiven", "--gtest_brief=1",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  EXPECT_EQ(testing::WaitForChild(child, 30), 0);
+  DbfTable t;
+  ASSERT_TRUE(t.Open(dbf, DbfOpenMode::kReadOnly).ok());
+  ASSERT_TRUE(t.GoTo(1).ok());
+  EXPECT_EQ(t.Number("V01"), 77) << "the new process's save is there";
+}
+
+// The new process of the test above (does nothing when run on its own).
+TEST(DbfJournalNames, SavesThroughTheTableItIsGiven) {
+  const char* table = std::getenv("TALVERA_JOURNAL_TABLE");
+  if (table == nullptr) GTEST_SKIP() << "run by the test above";
+  DbfTable t;
+  ASSERT_TRUE(t.Open(table, DbfOpenMode::kShared).ok());
+  ASSERT_TRUE(t.GoTo(1).ok());
+  ASSERT_TRUE(t.RecLock(0).ok());
+  ASSERT_TRUE(t.BeginBatch(false).ok());
+  ASSERT_TRUE(t.SetField("V01", 77).ok());
+  ASSERT_TRUE(t.UnlockAll().ok());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/codepage.h"
+#include "platform/number_text.h"
 
 namespace talvera {
 namespace {
@@ -57,6 +58,36 @@ TEST(Round, ShouldPassNonFiniteValuesThrough) {
   EXPECT_TRUE(std::isnan(Round(std::numeric_limits<double>::quiet_NaN(), 2)));
   EXPECT_EQ(Round(std::numeric_limits<double>::infinity(), 2),
             std::numeric_limits<double>::infinity());
+}
+
+// A stored number reaches an int only when an int holds it: "9e9" in a
+// numeric field, an infinite or not-a-number value are refused (the
+// conversion itself would be undefined), whole and fractional ones in
+// range are truncated toward zero.
+TEST(StoredInt, ShouldTakeOnlyNumbersAnIntHolds) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    bool taken;
+    int result;
+  };
+  const Case cases[] = {
+      {998, true, 998},          {0, true, 0},
+      {-5.9, true, -5},          {12.7, true, 12},
+      {2147483647.0, true, 2147483647},
+      {-2147483648.0, true, -2147483647 - 1},
+      {2147483647.9, true, 2147483647},
+      {2147483648.0, false, 0},  {-2147483649.0, false, 0},
+      {9e9, false, 0},           {-9e9, false, 0},
+      {1e20, false, 0},          {nan, false, 0},
+      {inf, false, 0},           {-inf, false, 0},
+  };
+  for (const Case& c : cases) {
+    int out = 0;
+    EXPECT_EQ(StoredInt(c.value, &out), c.taken) << c.value;
+    EXPECT_EQ(out, c.result) << c.value;
+  }
 }
 
 TEST(Str, ShouldRightAlignRoundedNumbersOrFillWithAsterisks) {
