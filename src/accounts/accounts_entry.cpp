@@ -10,6 +10,7 @@
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
 #include "shell/db.h"
+#include "shell/failure.h"
 #include "shell/entry_protocol.h"
 #include "shell/get_engine.h"
 #include "shell/numeric_screen.h"
@@ -104,14 +105,18 @@ void DrawAccountsScreen(RunContext& ctx, std::string_view title) {
 void SaveAccountsTexts(RunContext& ctx,
                        const std::vector<std::pair<std::string_view, std::vector<std::string>>>&
                            sections) {
-  const Db db(ctx);
-  MarkDeclarationChanged(db, kMemoria);
-  for (const auto& [code, lines] : sections) {
-    SeekSection(db, Area::kCarac, code);
-    for (const std::string& line : lines) WriteSectionText(db, code, line);
-    ReleaseLocks(db, Area::kCarac);
-  }
-  FlushIfWanted(db);
+  // One save of every section, whose locks go before any window.
+  SaveAsUnit(ctx, [&] {
+    const Db db(ctx);
+    OneSave save(ctx.db);
+    MarkDeclarationChanged(db, kMemoria);
+    for (const auto& [code, lines] : sections) {
+      SeekSection(db, Area::kCarac, code);
+      for (const std::string& line : lines) WriteSectionText(db, code, line);
+      ReleaseLocks(db, Area::kCarac);
+    }
+    save.Commit(db);
+  });
 }
 
 void ENTRACUE(RunContext& ctx) {

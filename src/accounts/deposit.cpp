@@ -68,8 +68,10 @@ bool WriteDepositFiles(RunContext& ctx) {
 
 // Writes one page to a text file in printing mode and opens it.
 bool ExportPage(RunContext& ctx, const std::string& dos_path, bool (*page)(PrintSession&)) {
-  const std::string folder = HostPath(ctx, dos_path.substr(0, dos_path.rfind('\\')));
-  if (!IsDirectory(folder)) (void)MakeDirectory(folder);
+  std::string folder;
+  if (HostPath(ctx, dos_path.substr(0, dos_path.rfind('\\')), &folder).ok() && !IsDirectory(folder)) {
+    (void)MakeDirectory(folder);
+  }
   PrintSession ps(ctx);
   ps.SetPrinterMode();
   ps.M_CTAS = true;

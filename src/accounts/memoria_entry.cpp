@@ -220,10 +220,11 @@ bool F_CUEMEMOR(RunContext& ctx, std::string_view code) {
   }
   return RunEntryPages(ctx, pages, [&](RunContext& c) {
     const Db db(c);
+    OneSave save(c.db);  // the values checked before MEMORIA is blanked
     MarkDeclarationChanged(db, kMemoria);
     WriteNumericSection(db, t.code, {{Values(std::as_const(AMEMO1))},
                                      {Values(std::as_const(AMEMO2))}});
-    FlushIfWanted(db);
+    save.Commit(db);
   });
 }
 

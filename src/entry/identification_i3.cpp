@@ -1,6 +1,7 @@
 #include "entry/identification_i3.h"
 
 #include "shell/db.h"
+#include "shell/failure.h"
 #include "shell/run_context.h"
 #include "store/deleted_rows.h"
 #include "store/sections.h"
@@ -37,7 +38,7 @@ I3Data LoadI3(RunContext& ctx) {
 
 void SaveI3(RunContext& ctx, const I3Data& data) {
   DeletedRowsScope visible(ctx.db, true);
-  SaveTextSection(Db(ctx), "I3", data.Encode(), kAllStateFields);
+  SaveAsUnit(ctx, [&] { SaveTextSection(Db(ctx), "I3", data.Encode(), kAllStateFields); });
 }
 
 }  // namespace talvera

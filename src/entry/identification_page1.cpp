@@ -8,7 +8,9 @@
 #include "entry/renta.h"
 #include "model/proration.h"
 #include "platform/cp850_literal.h"
+#include "platform/file_system.h"
 #include "platform/fixed_text.h"
+#include "platform/number_text.h"
 #include "shell/db.h"
 #include "shell/entry_protocol.h"
 #include "shell/failure.h"
@@ -190,12 +192,20 @@ EntryPage Page1(CompanyData& row, bool is_new) {
 // ---- The number of a new company ------------------------------------------------
 
 // The highest company number in use (deleted rows are no companies), 0
-// when there is none.
+// when there is none.  A NUMERO that is no company number is damage of
+// SOCEMPRE, reported as such (StoreFailure).
 int HighestCompanyNumber(RunContext& ctx) {
   DeletedRowsScope hidden(ctx.db, false);
   DbfTable& t = ctx.db.EMPRE;
   Must(ctx, [&] { return t.GoBottom(); });
-  return t.Eof() ? 0 : static_cast<int>(t.Number("NUMERO"));
+  if (t.Eof()) return 0;
+  int number = 0;
+  if (!StoredInt(t.Number("NUMERO"), &number) || number < 0) {
+    throw StoreFailure{Status::Corruption(
+        t.path(), "record " + std::to_string(t.RecNo()) + ": NUMERO " +
+                      std::string(Trim(t.Text("NUMERO"))) + " is no company number")};
+  }
+  return number;
 }
 
 // The number typed at "Alta Número", or what "+" (999) and "-" (-1) give.
@@ -211,23 +221,49 @@ int AskNumber(RunContext& ctx, std::string_view message) {
   return ctx.g.MNUMERO;
 }
 
-// Appends the new company's row, already reserved for this workstation:
-// NUMERO and CARACTER "R " in the same append, so nobody sees it otherwise.
-void AppendCompany(RunContext& ctx, int number) {
+// The company line on row 1 and the globals of the row just saved.
+void ShowNewRow(RunContext& ctx, const CompanyData& row) {
+  ctx.g.MNOMBRE = row.MNOMBRE;
+  ctx.g.MPERINI = row.MPERINI;
+  ctx.g.MPERFIN = row.MPERFIN;
+  ShowCompanyLine(ctx);
+}
+
+// The whole row of a new company: every field of page 1, and CARACTER "R "
+// (reserved for this workstation).
+std::vector<DbfAssign> CompanyRow(int number, const CompanyData& row) {
+  std::vector<DbfAssign> values = {{"NUMERO", number}, {"CARACTER", kReservedMark}};
+  for (const TextColumn& c : kTextColumns) values.push_back({c.field, row.*c.var});
+  values.push_back({"PERINI", row.MPERINI});
+  values.push_back({"PERFIN", row.MPERFIN});
+  return values;
+}
+
+// Appends the new company's row whole, in one append: nobody ever sees it
+// numbered without its name, and a workstation killed meanwhile leaves
+// either no row or the whole one.  The row stays locked and the company
+// claimed, as the reservation of a company opened at the prompt is, until
+// the declaration menu is left.
+void AppendCompany(RunContext& ctx, int number, const CompanyData& row) {
   DbfTable& t = ctx.db.EMPRE;
-  Must(ctx, [&] { return t.AddRec(0, {{"NUMERO", number}, {"CARACTER", kReservedMark}}); });
+  const std::vector<DbfAssign> values = CompanyRow(number, row);
+  for (const DbfAssign& v : values) {
+    if (!t.CheckValue(v.field, v.value).ok()) {
+      throw RefusedValue{std::string(BaseName(t.path())), "", 0, 0, std::string(v.field), 0};
+    }
+  }
+  Must(ctx, [&] { return t.AddRec(0, values); });
   ctx.g.MNUMERO = number;
   ctx.g.MREGISLIS = t.RecNo();
-  // Written now; the row stays locked and the company claimed, as the
-  // reservation of a company opened at the prompt is, until the
-  // declaration menu is left.
-  Must(ctx, [&] { return t.GoTo(t.RecNo()); });
+  Must(ctx, [&] { return t.GoTo(t.RecNo()); });  // written now
   ClaimCompany(Db(ctx, number));
 }
 
 // Step 5 of the page for a new company: asks for the number until one is
-// allocated (true) or the user leaves with "-" (false, no row created).
-bool AllocateNumber(RunContext& ctx) {
+// allocated and the row appended (true) or the user leaves with "-" (false,
+// no row created).  The allocation lock is held only while the number is
+// tested and the row appended, never while a message or window waits.
+bool AllocateNumber(RunContext& ctx, const CompanyData& row) {
   std::string_view message;
   for (;;) {
     const int asked = AskNumber(ctx, message);
@@ -236,22 +272,31 @@ bool AllocateNumber(RunContext& ctx) {
       return false;
     }
     ctx.con.Clear(1, 21, 1, 78);
-    LockAllocation(Db(ctx));
-    int number = asked;
     message = {};
-    if (asked == kNewCompanyNumber) {
-      number = HighestCompanyNumber(ctx) + 1;
-      if (number >= kNewCompanyNumber) message = kNumberTooHigh;
-    } else if (LocateCompany(Db(ctx, asked))) {
-      message = kNumberExists;
-    }
-    if (!message.empty()) {
-      SoundWarning(ctx);
+    bool allocated = false;
+    const bool done = SaveAsUnit(ctx, [&] {
+      LockAllocation(Db(ctx));
+      int number = asked;
+      if (asked == kNewCompanyNumber) {
+        number = HighestCompanyNumber(ctx) + 1;
+        if (number >= kNewCompanyNumber) message = kNumberTooHigh;
+      } else if (LocateCompany(Db(ctx, asked))) {
+        message = kNumberExists;
+      }
+      if (message.empty()) {
+        AppendCompany(ctx, number, row);
+        allocated = true;
+      }
       UnlockAllocation(Db(ctx));
+    });
+    if (!done) {
+      ctx.g.MNUMERO = kNewCompanyNumber;
       continue;
     }
-    AppendCompany(ctx, number);
-    UnlockAllocation(Db(ctx));
+    if (!allocated) {
+      SoundWarning(ctx);
+      continue;
+    }
     ctx.decl = EmptyDeclaration();
     return true;
   }
@@ -260,22 +305,29 @@ bool AllocateNumber(RunContext& ctx) {
 // ---- Saving ------------------------------------------------------------------------
 
 // Step 7: the page's fields into the company row, the state fields blanked.
-void SaveCompany(RunContext& ctx, const CompanyData& row) {
-  Must(ctx, [&] { return ctx.db.EMPRE.GoTo(static_cast<uint32_t>(ctx.g.MREGISLIS)); });
-  const Db db(ctx);
-  UpdateCompanyRow(db, [&](DbfTable& t) {
+// False when it could not be saved (nothing was written).
+bool SaveCompany(RunContext& ctx, const CompanyData& row) {
+  const bool saved = SaveAsUnit(ctx, [&] {
+    DbfTable& t = ctx.db.EMPRE;
     for (const TextColumn& c : kTextColumns) {
-      Must(ctx, [&] { return t.SetField(c.field, row.*c.var); });
+      if (!t.CheckValue(c.field, row.*c.var).ok()) {
+        throw RefusedValue{std::string(BaseName(t.path())), "", 0, 0, c.field, 0};
+      }
     }
-    Must(ctx, [&] { return t.SetField("PERINI", row.MPERINI); });
-    Must(ctx, [&] { return t.SetField("PERFIN", row.MPERFIN); });
-    PutStateFields(db, kAllStateFields, "  ");
+    Must(ctx, [&] { return t.GoTo(static_cast<uint32_t>(ctx.g.MREGISLIS)); });
+    const Db db(ctx);
+    UpdateCompanyRow(db, [&](DbfTable& row_table) {
+      for (const TextColumn& c : kTextColumns) {
+        Must(ctx, [&] { return row_table.SetField(c.field, row.*c.var); });
+      }
+      Must(ctx, [&] { return row_table.SetField("PERINI", row.MPERINI); });
+      Must(ctx, [&] { return row_table.SetField("PERFIN", row.MPERFIN); });
+      PutStateFields(db, kAllStateFields, "  ");
+    });
+    FlushIfWanted(db);
   });
-  ctx.g.MNOMBRE = row.MNOMBRE;
-  ctx.g.MPERINI = row.MPERINI;
-  ctx.g.MPERFIN = row.MPERFIN;
-  FlushIfWanted(db);
-  ShowCompanyLine(ctx);
+  if (saved) ShowNewRow(ctx, row);
+  return saved;
 }
 
 }  // namespace
@@ -284,13 +336,21 @@ bool F_DATOS1(RunContext& ctx) {
   ctx.g.MOPCION = " ";
   const bool is_new = ctx.g.MNUMERO == kNewCompanyNumber;
   CompanyData row = is_new ? BlankCompany(ctx) : ReadCompany(ctx);
-  const PageResult result = RunEntryPage(ctx, Page1(row, is_new));
-  UnbindPageKeys(ctx);
-  if (!PageAccepted(result)) return false;
-  if (is_new && !AllocateNumber(ctx)) return false;
-  if (result == PageResult::kAcceptedShown) return true;
-  SaveCompany(ctx, row);
-  return true;
+  for (;;) {
+    const PageResult result = RunEntryPage(ctx, Page1(row, is_new));
+    UnbindPageKeys(ctx);
+    if (!PageAccepted(result)) return false;
+    if (is_new) {
+      // The row is appended whole with the number.
+      if (!AllocateNumber(ctx, row)) return false;
+      FlushIfWanted(Db(ctx));
+      ShowNewRow(ctx, row);
+      return true;
+    }
+    if (result == PageResult::kAcceptedShown) return true;
+    // A save that could not be made puts the user back in the page.
+    if (SaveCompany(ctx, row)) return true;
+  }
 }
 
 }  // namespace talvera

@@ -98,13 +98,16 @@ void AddDistributionFigures(NumericScreen& s, int column) {
       kTotalAppliedRow, after);
 }
 
+// The result of the year into "B " and the account into "PE": one save,
+// whose rows reach SOCDATOS together.
 void SaveAccount(RunContext& ctx) {
   const Declaration& d = ctx.decl;
-  MarkDeclarationChanged(Db(ctx));
+  OneSave save(ctx.db);
   WriteNumericSection(
       Db(ctx), "B ",
       {{}, {Value(d.A_PASI1, bal::kResultOfYear)}, {}, {Value(d.A_PASI2, bal::kResultOfYear)}});
   SaveNumericSection(Db(ctx), "PE", AccountRows(d));
+  save.Commit(Db(ctx));
 }
 
 }  // namespace

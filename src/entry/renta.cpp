@@ -4,6 +4,7 @@
 
 #include "platform/cp850_literal.h"
 #include "platform/fixed_text.h"
+#include "platform/number_text.h"
 #include "platform/text_forms.h"
 #include "shell/db.h"
 #include "shell/failure.h"
@@ -87,7 +88,10 @@ bool TakeOver(RunContext& ctx) {
   const bool open = AskOneChar(ctx, kAbandonedPrompt, kAbandonedAnswerCol, "+-") == "+";
   ctx.g.MOPCION = option;
   ClearMessageLine(ctx);
-  return open && TakeOverCompany(Db(ctx)) == Reservation::kReserved;
+  Reservation taken = Reservation::kInUse;
+  // A failure on the way never waits with the row locked (SaveAsUnit).
+  if (open) SaveAsUnit(ctx, [&] { taken = TakeOverCompany(Db(ctx)); });
+  return taken == Reservation::kReserved;
 }
 
 // The one-character answer at "¿ CONTINUAR ?": true to go on (blank).
@@ -126,8 +130,10 @@ std::vector<Match> FindCompanies(RunContext& ctx, std::string_view prefix) {
   Must(ctx, [&] { return empre.GoTop(); });
   while (!empre.Eof()) {
     const std::string_view name = empre.Text("NOMBRE");
-    if (name.substr(0, prefix.size()) == prefix) {
-      matches.push_back({static_cast<int>(empre.Number("NUMERO")), std::string(name)});
+    // A row whose NUMERO no int holds is no company: passed over.
+    int number = 0;
+    if (name.substr(0, prefix.size()) == prefix && StoredInt(empre.Number("NUMERO"), &number)) {
+      matches.push_back({number, std::string(name)});
     }
     Must(ctx, [&] { return empre.Skip(1); });
   }
@@ -169,7 +175,11 @@ std::string F_RENTA(RunContext& ctx) {
     }
     if (g.MNUMERO == kNewCompanyNumber) return "+";
     const bool hint = HintShown(ctx);
-    switch (ReserveCompany(Db(ctx, g.MNUMERO))) {
+    // A failure on the way never waits with the row locked (SaveAsUnit);
+    // given up, the number is taken as not found.
+    Reservation reservation = Reservation::kNotFound;
+    SaveAsUnit(ctx, [&] { reservation = ReserveCompany(Db(ctx, g.MNUMERO)); });
+    switch (reservation) {
       case Reservation::kNotFound:
         g.MMENSAJE = hint ? kAltaMissing : kMissing;
         continue;

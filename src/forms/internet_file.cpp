@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/filing_file.h"
 #include "platform/cp850_literal.h"
@@ -84,6 +85,33 @@ std::string CannotWrite(const std::string& file, const Status& s) {
   return "¡ NO SE PUEDE GRABAR "_cp850 + file + ": " + Reason(s) + " !";
 }
 
+// After a new file could not be written: the previous one, whose figures
+// may no longer be the declaration's, is renamed "20016nnn.OLD" (replacing
+// an older one) so that it can never be sent by mistake.  The row-23
+// message saying what became of it; "" when there was none.
+std::string SetAsidePreviousFile(RunContext& ctx, const std::string& name) {
+  std::string previous;
+  if (!DosFileExists(ctx, name, &previous) || IsDirectory(previous)) return {};
+  const std::string old_name = name.substr(0, name.size() - 4) + ".OLD";
+  std::string host_old;
+  if (HostPath(ctx, old_name, &host_old).ok() && RenameFile(previous, host_old).ok()) {
+    return "¡ EL FICHERO ANTERIOR "_cp850 + name + " PASA A LLAMARSE " +
+           old_name.substr(old_name.rfind('\\') + 1) + " !";
+  }
+  if (RemoveFile(previous).ok()) return "¡ SE HA BORRADO EL FICHERO ANTERIOR "_cp850 + name + " !";
+  return "¡ NO SE HA PODIDO APARTAR EL FICHERO ANTERIOR "_cp850 + name + " !";
+}
+
+// The message of a file that could not be prepared, followed by what
+// became of the previous one.
+std::vector<std::string> NotPrepared(RunContext& ctx, const std::string& name, std::string message) {
+  std::vector<std::string> messages = {std::move(message)};
+  if (std::string aside = SetAsidePreviousFile(ctx, name); !aside.empty()) {
+    messages.push_back(std::move(aside));
+  }
+  return messages;
+}
+
 }  // namespace
 
 std::string FilingFileName(int company) {
@@ -92,7 +120,7 @@ std::string FilingFileName(int company) {
          number + ".SOC";
 }
 
-std::string WriteFilingFile(RunContext& ctx) {
+std::vector<std::string> WriteFilingFile(RunContext& ctx) {
   const std::string name = FilingFileName(ctx.g.MNUMERO);
   const CompanySnapshot snapshot = LoadCompanySnapshot(ctx, ctx.g.MNUMERO);
   FilingOptions options;
@@ -103,22 +131,28 @@ std::string WriteFilingFile(RunContext& ctx) {
     const FilingOverflow& o = file.overflows.front();
     std::string page = o.page;
     if (page.back() == ' ') page.pop_back();
-    return "¡ VALOR DEMASIADO GRANDE EN PAGINA "_cp850 + page + (o.sheet > 1 ? "C" : "") +
-           " POSICION " + std::to_string(o.position) + " ! FICHERO NO GRABADO";
+    return NotPrepared(ctx, name,
+                       "¡ VALOR DEMASIADO GRANDE EN PAGINA "_cp850 + page + (o.sheet > 1 ? "C" : "") +
+                           " POSICION " + std::to_string(o.position) + " ! FICHERO NO GRABADO");
   }
-  const std::string folder = HostPath(ctx, kFolder);
-  if (const Status s = MakeDirectory(folder); !s.ok()) return CannotWrite(name, s);
-  const std::string host_file = HostPath(ctx, name);
-  if (const Status s = WriteFileAtomically(host_file, file.bytes); !s.ok()) return CannotWrite(name, s);
+  std::string folder, host_file;
+  Status s = HostPath(ctx, kFolder, &folder);
+  if (s.ok()) s = MakeDirectory(folder);
+  if (s.ok()) s = HostPath(ctx, name, &host_file);
+  if (!s.ok()) return NotPrepared(ctx, name, CannotWrite(name, s));
+  if (const Status s = WriteFileAtomically(host_file, file.bytes); !s.ok()) {
+    return NotPrepared(ctx, name, CannotWrite(name, s));
+  }
   std::string read_back;
   if (const Status s = ReadFileToString(host_file, &read_back); !s.ok()) {
     (void)RemoveFile(host_file);
-    return CannotWrite(name, s);
+    return NotPrepared(ctx, name, CannotWrite(name, s));
   }
   if (const std::string fault = CheckFilingFile(read_back); !fault.empty() || read_back != file.bytes) {
     (void)RemoveFile(host_file);
-    return "¡ "_cp850 + name + " ERRONEO: " + (fault.empty() ? std::string("CONTENIDO") : fault) +
-           " !";
+    return NotPrepared(ctx, name,
+                       "¡ "_cp850 + name + " ERRONEO: " +
+                           (fault.empty() ? std::string("CONTENIDO") : fault) + " !");
   }
   return {};
 }
@@ -131,9 +165,13 @@ void INTDIREC(RunContext& ctx) {
     if (!ReviewBeforeFiling(ctx, CheckFor::kFilingFile)) return;
     ClearMessageLine(ctx);
     ShowMessage(ctx, "PREPARANDO -> " + FilingFileName(ctx.g.MNUMERO));
-    if (const std::string failure = WriteFilingFile(ctx); !failure.empty()) {
+    const std::vector<std::string> failure = WriteFilingFile(ctx);
+    if (!failure.empty()) {
       SoundWarning(ctx);
-      MessageAndWait(ctx, failure);
+      for (const std::string& message : failure) MessageAndWait(ctx, message);
+      // Nothing new was prepared: the declaration is not marked as printed.
+      ClearMessageLine(ctx);
+      return;
     }
   }
   ClearMessageLine(ctx);

@@ -5,6 +5,7 @@
 #define TALVERA_FORMS_INTERNET_FILE_H_
 
 #include <string>
+#include <vector>
 
 namespace talvera {
 
@@ -16,13 +17,17 @@ std::string FilingFileName(int company);
 // Writes the filing file of the open company (MNUMERO) whole: the folder
 // created when it is missing, every value checked before the first byte
 // is written, the bytes written under a temporary name and renamed, then
-// read back and checked.  Returns "" when the file is prepared, otherwise
-// the message for row 23 (code page 850); no file is then left behind.
-std::string WriteFilingFile(RunContext& ctx);
+// read back and checked.  Returns nothing when the file is prepared,
+// otherwise the messages for row 23 (code page 850): what went wrong, then
+// what became of a previous file of the company, which is renamed
+// "20016nnn.OLD" (or else erased) so that no file with figures other than
+// the declaration's is left to be sent.
+std::vector<std::string> WriteFilingFile(RunContext& ctx);
 
 // The screen: "¿ IMPRIMIR ?" (a space writes the file, "-" does not), then
 // "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?" sets ESTADO to "+ "
-// or "- ".
+// or "- ".  When the file could not be written its messages wait on row 23
+// and the question is not asked.
 void INTDIREC(RunContext& ctx);
 
 }  // namespace talvera

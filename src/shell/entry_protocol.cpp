@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/calculator.h"
+#include "shell/failure.h"
 #include "shell/get_engine.h"
 #include "shell/key_handlers.h"
 #include "shell/prompts.h"
@@ -71,7 +72,12 @@ PageResult RunEntryPage(RunContext& ctx, const EntryPage& page) {
       continue;
     }
     if (ctx.g.MPASA == "+") return PageResult::kAcceptedShown;
-    if (page.accept) page.accept(ctx);
+    // A page that saves when accepted and could not (a value refused, a
+    // failure given up): nothing was written, the page is edited again.
+    if (page.accept && !SaveAsUnit(ctx, [&] { page.accept(ctx); })) {
+      ctx.g.MPASA = "-";
+      continue;
+    }
     ctx.g.M_GRABA = true;
     return PageResult::kAcceptedEdited;
   }
@@ -83,12 +89,27 @@ PageStep AsPage(const EntryPage& page) {
 
 bool RunEntryPages(RunContext& ctx, const std::vector<PageStep>& pages,
                    const std::function<void(RunContext&)>& save) {
+  const Declaration before = ctx.decl;
   ctx.g.M_GRABA = false;
-  for (const PageStep& page : pages) {
-    if (!page(ctx)) break;
+  for (bool refused = false;; refused = true) {
+    bool completed = true;
+    for (const PageStep& page : pages) {
+      if (!page(ctx)) {
+        completed = false;
+        break;
+      }
+    }
+    if (!ctx.g.M_GRABA || !save) return ctx.g.M_GRABA;
+    if (refused && !completed) {
+      // Left after a save that could not be made: the edits are dropped.
+      ctx.decl = before;
+      ctx.g.M_GRABA = false;
+      return false;
+    }
+    if (SaveAsUnit(ctx, [&] { save(ctx); })) return true;
+    // Nothing was written: the pages again, with the edits, to correct
+    // them (M_GRABA stays set).
   }
-  if (ctx.g.M_GRABA && save) save(ctx);
-  return ctx.g.M_GRABA;
 }
 
 }  // namespace talvera

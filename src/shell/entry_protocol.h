@@ -57,7 +57,10 @@ inline bool PageAccepted(PageResult r) {
 }
 
 // Runs one page through the protocol.  Sets MPASA, MOPCION; sets M_GRABA
-// when the page is accepted after an edit (it never clears it).
+// when the page is accepted after an edit (it never clears it).  `accept`
+// runs as a save unit (SaveAsUnit, failure.h): when a page that saves on
+// acceptance could not save (a value refused, a failure given up), the
+// page is edited again.
 PageResult RunEntryPage(RunContext& ctx, const EntryPage& page);
 
 // One page of a multi-page entry: runs and says whether the entry goes on.
@@ -68,8 +71,13 @@ PageStep AsPage(const EntryPage& page);
 
 // Runs the pages in order after clearing M_GRABA, stopping at the first that
 // returns false; then, if some page was accepted after an edit (M_GRABA),
-// calls `save` once.  Pages accepted before an abandoned or discarded page are
-// therefore saved, the stopping page's changes are not.  Returns M_GRABA.
+// calls `save` once, as a save unit.  Pages accepted before an abandoned or
+// discarded page are therefore saved, the stopping page's changes are not.
+// When the save could not be made (a value refused, named on row 23; a
+// failure given up) nothing was written and the pages run again from the
+// first with the edits; going through them to the end saves again, and
+// leaving them early drops the edits (ctx.decl back as it was).  Returns
+// whether something was saved.
 bool RunEntryPages(RunContext& ctx, const std::vector<PageStep>& pages,
                    const std::function<void(RunContext&)>& save);
 

@@ -22,8 +22,13 @@ struct ProgramExit {
 };
 
 // What went wrong, as the error window says it: a short Spanish phrase
-// chosen by the status code (code page 850).
+// chosen by the system's error (a full disk, a refused permission...) or
+// else by the status code (code page 850).
 std::string FailurePhrase(const Status& status);
+
+// The phrase of a system error number (errno); empty for one the program
+// has no words for.
+std::string SystemErrorPhrase(int error_number);
 
 // The window as the store's error policy (store/error_policy.h): each
 // failure shows it; R answers kRetry, A kGiveUp (when offered), S throws
@@ -40,12 +45,37 @@ class ErrorWindow final : public ErrorPolicy {
 };
 
 // Runs `op` until it succeeds; each failure shows the error window naming
-// the file, offering to retry or to end the program.
+// the file, offering to retry or to end the program.  Inside a save unit
+// (SaveAsUnit) a failure ends the unit instead (StoreFailure), and the
+// unit asks.
 void Must(RunContext& ctx, const std::function<Status()>& op);
 
 // As Must, with a third choice to give up: returns false when the user gave
 // up (the operation did not happen), true when it succeeded.
 bool MustOrGiveUp(RunContext& ctx, const std::function<Status()>& op);
+
+// Whether trying a failed operation again can succeed without a change
+// made outside the program: not for a full disk, a refused permission, a
+// read-only drive, a damaged file or a value its field cannot hold; yes for
+// a lock held elsewhere or a drive that failed to answer.
+bool RetryCanSucceed(const Status& status);
+
+// Runs `save` (a save, or the steps taken under a lock: the allocation of
+// a company number, the reservation of a company) as one unit, so that no
+// lock is held while the user is asked anything:
+//   - a value a field cannot hold (RefusedValue, thrown by the store before
+//     anything is written) is named on row 23 (section, row and value) and
+//     waits for a key; false;
+//   - a failed step ends the save at once (its rows, in batches, are
+//     dropped: nothing of it is written), every lock it took is released,
+//     and only then the error window asks: "R" runs the whole save again
+//     (offered only when that can succeed: RetryCanSucceed), "A" gives it
+//     up (false), "S" ends the program.
+// True when the save ran to its end.  A unit inside another is part of it.
+bool SaveAsUnit(RunContext& ctx, const std::function<void()>& save);
+
+// The row-23 message of a refused value (code page 850).
+std::string RefusedValueMessage(const RefusedValue& refused);
 
 }  // namespace talvera
 

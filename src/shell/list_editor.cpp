@@ -8,6 +8,7 @@
 #include "platform/fixed_text.h"
 #include "platform/text_forms.h"
 #include "shell/db.h"
+#include "shell/failure.h"
 #include "shell/list_editor_engine.h"
 #include "shell/page_text.h"
 #include "shell/prompts.h"
@@ -215,11 +216,15 @@ bool F_ENTRA(RunContext& ctx, std::string_view code, std::string_view text_key, 
     }
     const std::string answer = F_CORRECTO(ctx, " +-", ctx.g.MMENSAJE);
     if (answer == "-") return false;
-    if (answer != "+") break;
+    if (answer != "+") {
+      if (ctx.g.MPASA != "-" && !always_save) break;
+      // A save that could not be made (nothing was written) puts the user
+      // back in the list.
+      if (SaveAsUnit(ctx, [&] { F_TRASPASA(ctx, list); })) break;
+    }
     ctx.g.MPASA = "-";
     StartAtFirstEntry(ctx, list);
   }
-  if (ctx.g.MPASA == "-" || always_save) F_TRASPASA(ctx, list);
   return true;
 }
 

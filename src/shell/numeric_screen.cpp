@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/text_forms.h"
+#include "shell/failure.h"
 #include "shell/get_engine.h"
 #include "shell/page_text.h"
 #include "shell/run_context.h"
@@ -141,6 +142,14 @@ PageResult RunNumericScreen(RunContext& ctx, const NumericScreen& screen,
   page.amount_page = true;
   page.edit_at_once = screen.edit_at_once;
   return RunEntryPage(ctx, page);
+}
+
+bool RunAndSaveNumericScreen(RunContext& ctx, const NumericScreen& screen,
+                             const std::function<void()>& save) {
+  for (;;) {
+    if (!PageAccepted(RunNumericScreen(ctx, screen, {}))) return false;
+    if (SaveAsUnit(ctx, save)) return true;
+  }
 }
 
 }  // namespace talvera

@@ -114,6 +114,14 @@ struct NumericScreen {
 PageResult RunNumericScreen(RunContext& ctx, const NumericScreen& screen,
                             const std::function<void(RunContext&)>& accept);
 
+// A screen saved whenever it is accepted, shown or edited (the tax
+// screens): runs it, then `save` as a save unit (SaveAsUnit, failure.h).
+// When the save could not be made (a value refused, a failure given up)
+// nothing was written and the screen runs again with its values.  False
+// when the screen was left without being accepted.
+bool RunAndSaveNumericScreen(RunContext& ctx, const NumericScreen& screen,
+                             const std::function<void()>& save);
+
 // The value of a cell's figure over the screen's arrays (what it shows).
 double CellValue(const NumericScreen& screen, const ShownCell& cell);
 

@@ -7,6 +7,7 @@
 #include "platform/cp850_literal.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
+#include "platform/number_text.h"
 #include "platform/runner.h"
 #include "platform/text_forms.h"
 #include "shell/failure.h"
@@ -118,6 +119,12 @@ bool LineWrite(PrintSession& ps, int skip, int advance, int column, const LineVa
 
 }  // namespace
 
+int PageLength(const RunContext& ctx) {
+  int lines = 0;
+  if (StoredInt(ctx.g.MLONG, &lines) && lines >= 1 && lines <= kMaxPageLength) return lines;
+  return kDefaultPageLength;
+}
+
 PrintSession::PrintSession(RunContext& ctx)
     : ctx_(ctx), sink_(std::make_unique<ConsoleSink>(ctx)), out_(sink_.get(), ctx.printer.get()) {}
 
@@ -167,7 +174,7 @@ bool PrintSession::BeginPrinting() {
   out_.SetDevice(OutputChannel::Device::kPrinter);
   out_.SetPrc(0, 0);
   std::string page_length = {kEscByte, 'C'};
-  page_length.push_back(static_cast<char>(static_cast<unsigned char>(ctx_.g.MLONG)));
+  page_length.push_back(static_cast<char>(PageLength(ctx_)));
   out_.Write(page_length);
   out_.SetPrc(0, 0);
   MLIN = 0;
@@ -179,7 +186,11 @@ bool PrintSession::BeginPrinting() {
 bool PrintSession::BeginFile(std::string_view dos_path) { return OpenFile(dos_path, true); }
 
 bool PrintSession::OpenFile(std::string_view dos_path, bool whole) {
-  host_file_ = HostPath(ctx_, dos_path);
+  if (const Status mapped = HostPath(ctx_, dos_path, &host_file_); !mapped.ok()) {
+    host_file_.clear();
+    ReportFailure(mapped);
+    return false;
+  }
   const bool created = MustOrGiveUp(ctx_, [&] {
     return whole ? out_.SelectWholeFile(host_file_) : out_.SelectPrintFile(host_file_);
   });
@@ -230,8 +241,9 @@ std::string PrintSession::EndFile() {
 
 void PrintSession::ReportFailure(const Status& s) {
   SoundWarning(ctx_);
+  // The file's own name, from a host path or a DOS path alike.
   const std::string name = s.context().empty() ? std::string(kViewerPrintFile) : s.context();
-  MessageAndWait(ctx_, NotWrittenMessage(BaseName(name), s));
+  MessageAndWait(ctx_, NotWrittenMessage(name.substr(name.find_last_of("/\\") + 1), s));
 }
 
 bool F_VISSO(PrintSession& ps, int skip, int advance, int column, const LineValue& value) {

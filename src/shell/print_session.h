@@ -43,6 +43,13 @@ inline constexpr std::string_view kViewerPrintFile = "VISSOCIE.TXT";
 inline constexpr std::string_view kPrinterNotReady =
     "\xAD IMPRESORA NO PREPARADA !  (-) No Imprimir";
 
+// MLONG (the setting MMEMPAGINA) as the page length of printouts: a whole
+// number of lines from 1 to 255 (what the byte after ESC "C" holds); the
+// usual 66 when the setting holds anything else.
+inline constexpr int kDefaultPageLength = 66;
+inline constexpr int kMaxPageLength = 255;
+int PageLength(const RunContext& ctx);
+
 class PrintSession {
  public:
   // MLIN 0; the mode is left as MOPCION and MMEMLASER have it (a viewer

@@ -48,6 +48,9 @@ struct RunContext {
   Store db;            // the four tables
   Declaration decl;    // arrays and derived globals of the open company
   std::unique_ptr<PrinterPort> printer;  // "LPT1"; tests put a stand-in here
+  // Saves running as units (SaveAsUnit, shell/failure.h): a failure inside
+  // one ends it, and the error window waits only once its locks are gone.
+  int save_units = 0;
 };
 
 // Sets confirm mode from MMEMCONFIR, monochrome when MMEMCOLOR is not "+" or

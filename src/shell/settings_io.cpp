@@ -7,12 +7,18 @@
 
 namespace talvera {
 
-std::string HostPath(const RunContext& ctx, std::string_view dos_path) {
+Status HostPath(const RunContext& ctx, std::string_view dos_path, std::string* host_path) {
   std::string host;
-  if (!ToHostPath(ctx.paths, dos_path, &host).ok()) return std::string(dos_path);
+  if (Status s = ToHostPath(ctx.paths, dos_path, &host); !s.ok()) return s;
   std::string actual;
-  if (ResolveExisting(host, &actual).ok()) return actual;
-  return host;
+  *host_path = ResolveExisting(host, &actual).ok() ? actual : host;
+  return Status::Ok();
+}
+
+std::string InstallationFile(const RunContext& ctx, std::string_view name) {
+  std::string host;
+  if (HostPath(ctx, name, &host).ok()) return host;
+  return ctx.paths.install_dir + "/" + std::string(name);
 }
 
 bool DosFileExists(const RunContext& ctx, std::string_view dos_path, std::string* host_path) {
@@ -24,7 +30,9 @@ bool DosFileExists(const RunContext& ctx, std::string_view dos_path, std::string
   return true;
 }
 
-std::string SettingsFilePath(const RunContext& ctx) { return HostPath(ctx, kSettingsFileName); }
+std::string SettingsFilePath(const RunContext& ctx) {
+  return InstallationFile(ctx, kSettingsFileName);
+}
 
 void ReadSettingsFile(RunContext& ctx, const std::string& host_path) {
   MustOrGiveUp(ctx, [&] {

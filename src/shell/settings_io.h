@@ -9,14 +9,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace talvera {
 
 struct RunContext;
 
 // The host path of a DOS path of the program ("SOCMEMOR.MEM",
 // "\TALV15\SOCMEMOR.MEM"): the existing file when there is one, matched
-// without regard to case, otherwise the name as written.
-std::string HostPath(const RunContext& ctx, std::string_view dos_path);
+// without regard to case, otherwise the name as written.  A path the drive
+// mapping refuses (one that leaves the drive) is never used: InvalidArgument
+// naming it.
+Status HostPath(const RunContext& ctx, std::string_view dos_path, std::string* host_path);
+
+// The host path of a file of the installation directory named by the
+// program itself ("VISSOCIE.TXT", "SOCSOLO1.POS"), which the mapping always
+// takes.
+std::string InstallationFile(const RunContext& ctx, std::string_view name);
 
 // True when the file of a DOS path exists (any case); `*host_path` (may be
 // null) gets its host path.

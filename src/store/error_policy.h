@@ -15,6 +15,7 @@
 #define TALVERA_STORE_ERROR_POLICY_H_
 
 #include <functional>
+#include <string>
 
 #include "platform/status.h"
 
@@ -32,10 +33,24 @@ class ErrorPolicy {
   virtual FailureAnswer OnFailure(const Status& failure) = 0;
 };
 
-// Thrown out of a store operation whose policy gave up on a failed step;
-// what the operation wrote before that step stays written.
+// Thrown out of a store operation whose policy gave up on a failed step.
+// A save's rows wait in batches (sections.h) that are then dropped, so
+// nothing of it is written; the locks it took are still held.
 struct StoreFailure {
   Status status;
+};
+
+// Thrown by a save, before it writes anything, for a value that its field
+// cannot hold (it is never stored cut): the table's file name, and the
+// section, its row and the value number for a value of a numeric section,
+// or else the field's name.
+struct RefusedValue {
+  std::string table;    // "SOCDATOS.DBF"
+  std::string section;  // "B " (empty for a company row)
+  int row = 0;          // 1 for the section's first row
+  int value = 0;        // value n of a numeric section
+  std::string field;    // the field's name when it is not a value
+  double amount = 0;    // the number refused (when it is one)
 };
 
 // Runs `step` until it succeeds, asking `policy` after each failure; throws

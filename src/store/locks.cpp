@@ -36,11 +36,15 @@ Reservation Reserve(const StoreAccess& at, bool take_over) {
 }  // namespace
 
 Reservation ReserveCompany(const StoreAccess& at) {
+  // A save that a workstation which died left in a journal is finished
+  // before the company's rows are read by anyone else.
+  RecoverAbandonedSaves(at);
   if (!LocateCompany(at)) return Reservation::kNotFound;
   return Reserve(at, false);
 }
 
 Reservation TakeOverCompany(const StoreAccess& at) {
+  RecoverAbandonedSaves(at);
   if (!LocateCompany(at)) return Reservation::kNotFound;
   return Reserve(at, true);
 }

@@ -29,7 +29,9 @@ enum class Reservation {
   kAbandoned,  // marked "R " by a workstation that has ended; row unchanged
 };
 
-// Tries once to reserve the company `at.company`: locks its row without waiting; refuses
+// Tries once to reserve the company `at.company`: first the saves that dead
+// workstations left in journals are rolled forward (so that a later save
+// can never be undone by one of them); then it locks its row without waiting; refuses
 // (releasing the lock) when the lock fails or another workstation holds the
 // company's claim (kInUse), or when CARACTER is already "R " and nobody
 // holds the claim (kAbandoned); otherwise takes the claim, writes "R " at

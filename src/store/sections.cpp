@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "platform/fixed_text.h"
 #include "platform/number_text.h"
 #include "store/deleted_rows.h"
@@ -79,6 +80,21 @@ void WriteSpans(const StoreAccess& at, const ConstNumericRow& spans) {
   }
 }
 
+// The file name of a table, as a refused value names it.
+std::string TableName(const DbfTable& t) { return std::string(BaseName(t.path())); }
+
+void CheckTexts(const StoreAccess& at, std::string_view code,
+                const std::vector<std::string>& lines) {
+  const DbfTable& t = at.tables.CARAC;
+  if (t.FieldNumber("TEXTO") == 0) return;  // left to the write
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string value = PadRight(lines[k], kCaracTextWidth);
+    if (!t.CheckValue("TEXTO", value).ok()) {
+      throw RefusedValue{TableName(t), Code2(code), static_cast<int>(k + 1), 0, "TEXTO", 0};
+    }
+  }
+}
+
 void ReadSpans(const DbfTable& t, const NumericRow& spans) {
   for (const ValueSpan& span : spans) {
     for (int i = 0; i < span.count; ++i) {
@@ -124,6 +140,7 @@ bool LoadNumericSection(const StoreAccess& at, std::string_view code,
   for (const NumericRow& row : rows) {
     for (const ValueSpan& span : row) std::fill(span.data, span.data + span.count, 0.0);
   }
+  RecoverAbandonedSaves(at, Area::kDatos);
   DeletedRowsScope hidden(at.tables, false);
   if (!SeekSection(at, Area::kDatos, code)) return false;
   for (size_t k = 0; k < rows.size(); ++k) {
@@ -140,8 +157,28 @@ bool ReadNumericRow(const StoreAccess& at, std::string_view code, Amounts<70>* v
   return LoadNumericSection(at, code, {{Values(*values)}});
 }
 
+void CheckNumericSection(const StoreAccess& at, std::string_view code,
+                         const std::vector<ConstNumericRow>& rows) {
+  const DbfTable& t = at.tables.DATOS;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    for (const ConstValueSpan& span : rows[k]) {
+      for (int i = 0; i < span.count; ++i) {
+        const int n = span.first + i;
+        // A value without its field (a table not open, one of fewer
+        // fields) is left to the write, which fails through the policy.
+        if (DatosValueField(n) > t.FieldCount()) continue;
+        if (!t.CheckValue(DatosValueField(n), span.data[i]).ok()) {
+          throw RefusedValue{TableName(t), Code2(code), static_cast<int>(k + 1), n, "",
+                             span.data[i]};
+        }
+      }
+    }
+  }
+}
+
 void WriteNumericSection(const StoreAccess& at, std::string_view code,
                          const std::vector<ConstNumericRow>& rows) {
+  CheckNumericSection(at, code, rows);
   DeletedRowsScope hidden(at.tables, false);
   AbandonOnException all_or_nothing(at, Area::kDatos);
   SeekSection(at, Area::kDatos, code);
@@ -158,8 +195,9 @@ void WriteNumericSection(const StoreAccess& at, std::string_view code,
 
 void SaveNumericSection(const StoreAccess& at, std::string_view code,
                         const std::vector<ConstNumericRow>& rows) {
-  // The state first: a crash never leaves a finished declaration over
-  // changed rows.
+  // Every value is checked before anything is written; then the state: a
+  // crash never leaves a finished declaration over changed rows.
+  CheckNumericSection(at, code, rows);
   MarkDeclarationChanged(at);
   WriteNumericSection(at, code, rows);
   FlushIfWanted(at);
@@ -168,6 +206,7 @@ void SaveNumericSection(const StoreAccess& at, std::string_view code,
 // ---- Text sections ----------------------------------------------------------------------
 
 std::vector<TextRow> ReadTextSection(const StoreAccess& at, std::string_view code) {
+  RecoverAbandonedSaves(at, Area::kCarac);
   std::vector<TextRow> rows;
   const DbfTable& t = at.tables.CARAC;
   for (bool more = SeekSection(at, Area::kCarac, code); more;) {
@@ -186,6 +225,7 @@ std::vector<std::string> LiveTextRows(const StoreAccess& at, std::string_view co
 }
 
 bool TextSectionExists(const StoreAccess& at, std::string_view code) {
+  RecoverAbandonedSaves(at, Area::kCarac);
   DeletedRowsScope hidden(at.tables, false);
   return SeekSection(at, Area::kCarac, code);
 }
@@ -227,6 +267,7 @@ void DeleteSectionRow(const StoreAccess& at, uint32_t recno) {
 
 void SaveTextSection(const StoreAccess& at, std::string_view code,
                      const std::vector<std::string>& lines, unsigned state_fields) {
+  CheckTexts(at, code, lines);
   MarkDeclarationChanged(at, state_fields);
   AbandonOnException all_or_nothing(at, Area::kCarac);
   SeekSection(at, Area::kCarac, code);
@@ -240,6 +281,7 @@ void SaveTextSection(const StoreAccess& at, std::string_view code,
 
 void UpdateCompanyRow(const StoreAccess& at, const std::function<void(DbfTable&)>& set) {
   DbfTable& t = at.tables.EMPRE;
+  if (!t.in_batch()) RecoverAbandonedSaves(at, Area::kEmpre);
   // The lock is released here only when this routine took it.
   const bool held = t.IsLocked();
   RunStep(at.on_error, [&] { return t.RecLock(0); });
@@ -267,15 +309,86 @@ void SetDeclarationState(const StoreAccess& at, unsigned fields, std::string_vie
 }
 
 void MarkDeclarationChanged(const StoreAccess& at, unsigned fields) {
+  // Inside one save of several sections the state is blanked once, when
+  // every value has been checked.
+  if (at.tables.open_saves > 0) {
+    at.tables.pending_state_fields |= fields;
+    return;
+  }
   SetDeclarationState(at, fields, "  ");
 }
 
 void FlushIfWanted(const StoreAccess& at) {
+  if (at.tables.open_saves > 0) return;  // the save flushes when it commits
   if (at.flush_saves) RunStep(at.on_error, [&] { return FlushTables(at.tables); });
 }
 
 void ReleaseLocks(const StoreAccess& at, Area area) {
-  RunStep(at.on_error, [&] { return at.tables.table(area).UnlockAll(); });
+  DbfTable& t = at.tables.table(area);
+  // The rows of one save of several sections wait for it to commit.
+  if (at.tables.open_saves > 0 && t.in_batch()) return;
+  RunStep(at.on_error, [&] { return t.UnlockAll(); });
+}
+
+// ---- Deleting a company -------------------------------------------------------------
+
+void DeleteCompany(const StoreAccess& at) {
+  OneSave save(at.tables);
+  DeletedRowsScope hidden(at.tables, false);
+  const std::string key = Str(at.company, 3);
+  for (Area area : {Area::kCarac, Area::kDatos}) {
+    DbfTable& t = at.tables.table(area);
+    OpenBatch(at, area);
+    bool found = false;
+    RunStep(at.on_error, [&] { return t.Seek(key, &found); });
+    while (!t.Eof() && t.Number("EMPRESA") == at.company) {
+      RunStep(at.on_error, [&] { return t.RecLock(0); });
+      RunStep(at.on_error, [&] { return t.Delete(); });
+      RunStep(at.on_error, [&] { return t.Skip(1); });
+    }
+  }
+  if (LocateCompany(at)) {
+    DbfTable& t = at.tables.EMPRE;
+    OpenBatch(at, Area::kEmpre);
+    RunStep(at.on_error, [&] { return t.RecLock(0); });  // held by the reservation
+    RunStep(at.on_error, [&] { return t.SetField("CARACTER", "  "); });
+    RunStep(at.on_error, [&] { return t.Delete(); });
+  }
+  save.Commit(at);
+}
+
+// ---- One save of several sections or tables ---------------------------------------
+
+OneSave::OneSave(Store& tables) : tables_(tables) { ++tables.open_saves; }
+
+OneSave::~OneSave() {
+  Store& tables = tables_;
+  if (!done_) {
+    --tables.open_saves;
+    // Not committed (an exception, a refused value): nothing of it is
+    // written, when it was the outermost.
+    if (tables.open_saves == 0) {
+      tables.pending_state_fields = 0;
+      for (Area area : kAllAreas) tables.table(area).AbandonBatch();
+    }
+  }
+}
+
+void OneSave::Commit(const StoreAccess& at) {
+  Store& tables = tables_;
+  done_ = true;
+  if (--tables.open_saves > 0) return;  // the outer save commits
+  const unsigned fields = std::exchange(tables.pending_state_fields, 0u);
+  AbandonOnException all_or_nothing_carac(at, Area::kCarac);
+  AbandonOnException all_or_nothing_datos(at, Area::kDatos);
+  AbandonOnException all_or_nothing_empre(at, Area::kEmpre);
+  // The state first, as every save does.
+  if (fields != 0) MarkDeclarationChanged(at, fields);
+  RunStep(at.on_error,
+          [&] { return DbfTable::CommitTogether({&tables.EMPRE, &tables.CARAC, &tables.DATOS}); });
+  ReleaseLocks(at, Area::kCarac);
+  ReleaseLocks(at, Area::kDatos);
+  FlushIfWanted(at);
 }
 
 }  // namespace talvera

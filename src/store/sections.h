@@ -122,6 +122,8 @@ ConstValueSpan Value(const Amounts<N>& a, int n) {
 // Loads a numeric section: every span is first set to zeros; then row k of
 // the section fills the spans of rows[k], each value rounded to 2 decimals.
 // Rows the section lacks stay zero.  Returns whether the section exists.
+// Saves that dead workstations left in journals are rolled forward first
+// (so are they for every read of a text section).
 bool LoadNumericSection(const StoreAccess& at, std::string_view code,
                         const std::vector<NumericRow>& rows);
 
@@ -129,7 +131,14 @@ bool LoadNumericSection(const StoreAccess& at, std::string_view code,
 // decimals; zeros and false when the section is missing.
 bool ReadNumericRow(const StoreAccess& at, std::string_view code, Amounts<70>* values);
 
-// The write-back pattern without its last step: seeks the section, appends
+// Checks every value of `rows` against its field of SOCDATOS: throws
+// RefusedValue (error_policy.h) for the first one that the field cannot
+// hold.  Nothing is written.
+void CheckNumericSection(const StoreAccess& at, std::string_view code,
+                         const std::vector<ConstNumericRow>& rows);
+
+// The write-back pattern without its last step: every value is checked
+// first (CheckNumericSection); then it seeks the section, appends
 // its first row (with its key) when missing, locks it and writes the values
 // of rows[0]; then for each further row moves one row forward and, when the
 // row reached does not belong to the section, appends one; locks and writes
@@ -138,8 +147,9 @@ bool ReadNumericRow(const StoreAccess& at, std::string_view code, Amounts<70>* v
 void WriteNumericSection(const StoreAccess& at, std::string_view code,
                          const std::vector<ConstNumericRow>& rows);
 
-// WriteNumericSection, then the declaration is marked as changed (all three
-// state fields) and the tables flushed when `at.flush_saves`.
+// Every value checked, the declaration marked as changed (all three state
+// fields), WriteNumericSection, then the tables flushed when
+// `at.flush_saves`.
 void SaveNumericSection(const StoreAccess& at, std::string_view code,
                         const std::vector<ConstNumericRow>& rows);
 
@@ -177,9 +187,10 @@ void DeleteRestOfSection(const StoreAccess& at, std::string_view code);
 // holds (so not in the middle of a save).
 void DeleteSectionRow(const StoreAccess& at, uint32_t recno);
 
-// The whole pattern: seeks the section, writes each line at the next row,
-// deletes the rows left over, releases the locks, blanks the chosen state
-// fields and flushes when `at.flush_saves`.
+// The whole pattern: every line checked against TEXTO (RefusedValue),
+// the chosen state fields blanked, then it seeks the section, writes each
+// line at the next row, deletes the rows left over, releases the locks and
+// flushes when `at.flush_saves`.
 void SaveTextSection(const StoreAccess& at, std::string_view code,
                      const std::vector<std::string>& lines, unsigned state_fields);
 
@@ -210,8 +221,47 @@ void MarkDeclarationChanged(const StoreAccess& at, unsigned fields = kAllStateFi
 // Flushes the four tables to disk when `at.flush_saves`.
 void FlushIfWanted(const StoreAccess& at);
 
-// Writes pending changes of the table and releases every lock it holds.
+// Writes pending changes of the table and releases every lock it holds
+// (inside one save of several sections, a table with rows waiting is left
+// for the save to commit).
 void ReleaseLocks(const StoreAccess& at, Area area);
+
+// ---- Deleting a company -------------------------------------------------------------
+
+// Marks deleted every row of the company `at.company` in SOCCARAC and
+// SOCDATOS and its own row in SOCEMPRE (CARACTER cleared), as one save
+// across the three tables (OneSave): a crash leaves all of them or none.
+// The company's row stays locked (the reservation) for the caller to
+// release.
+void DeleteCompany(const StoreAccess& at);
+
+// ---- One save of several sections or tables ----------------------------------------
+
+// A save that writes more than one section, or rows of more than one
+// table, as one: while it is open, the section writes and saves above
+// leave their rows in the tables' batches, and the state fields to blank
+// and the flush wait too.  Commit blanks the state, then writes every
+// row together (one journal when they are in several tables, see
+// DbfTable::CommitTogether), releases the locks of SOCCARAC and SOCDATOS
+// and flushes; a save that ends without Commit (an exception, a refused
+// value) writes nothing.  Opened inside another, it is part of that one.
+//
+//   OneSave save(ctx.db);
+//   WriteNumericSection(Db(ctx), "B ", result_of_the_year);
+//   SaveNumericSection(Db(ctx), "PE", AccountRows(d));
+//   save.Commit(Db(ctx));
+class OneSave {
+ public:
+  explicit OneSave(Store& tables);
+  ~OneSave();
+  OneSave(const OneSave&) = delete;
+  OneSave& operator=(const OneSave&) = delete;
+  void Commit(const StoreAccess& at);
+
+ private:
+  Store& tables_;
+  bool done_ = false;
+};
 
 }  // namespace talvera
 

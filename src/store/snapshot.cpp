@@ -33,6 +33,7 @@ CompanySnapshot LoadCompanySnapshot(const StoreAccess& at, const Declaration& de
   s.company = at.company;
   s.declaration = declaration;
   s.today = today;
+  RecoverAbandonedSaves(at);
   DeletedRowsScope hidden(at.tables, false);
   ForEachRowOf(at, Area::kDatos, [&](const std::string& code) {
     SectionValues values;

@@ -35,6 +35,15 @@ void RunStep(ErrorPolicy& policy, const std::function<Status()>& step) {
   }
 }
 
+void RecoverAbandonedSaves(const StoreAccess& at, Area area) {
+  DbfTable& t = at.tables.table(area);
+  if (t.is_open()) RunStep(at.on_error, [&] { return t.RecoverAbandoned(); });
+}
+
+void RecoverAbandonedSaves(const StoreAccess& at) {
+  for (Area area : {Area::kEmpre, Area::kCarac, Area::kDatos}) RecoverAbandonedSaves(at, area);
+}
+
 DbfTable& Store::table(Area area) {
   switch (area) {
     case Area::kTexto:

@@ -38,6 +38,13 @@ struct Store {
   DbfTable TEXTO, EMPRE, CARAC, DATOS;
 
   DbfTable& table(Area area);
+
+  // While one save spans several sections or tables (OneSave,
+  // sections.h): the sections' writes leave their rows in the tables'
+  // batches for it to commit together, and the state fields to blank and
+  // the flush wait for it too.
+  int open_saves = 0;
+  unsigned pending_state_fields = 0;
 };
 
 // What one store operation works on.
@@ -69,6 +76,14 @@ Status FlushTables(Store& tables);
 // Positions EMPRE on the company `at.company` (rows marked deleted are never
 // found); false (EMPRE at its end) when there is none.
 bool LocateCompany(const StoreAccess& at);
+
+// Rolls forward the saves that dead workstations left in journals for the
+// table of `area` (DbfTable::RecoverAbandoned), so that nothing read or
+// written from here on can be undone by them later.
+void RecoverAbandonedSaves(const StoreAccess& at, Area area);
+// The same for SOCEMPRE, SOCCARAC and SOCDATOS: when a company is opened
+// or taken over.
+void RecoverAbandonedSaves(const StoreAccess& at);
 
 }  // namespace talvera
 

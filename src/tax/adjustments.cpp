@@ -98,8 +98,9 @@ bool F_AJUST1(RunContext& ctx, int screen, AdjustmentPass& pass) {
     PositionAfterBlocks(ctx, "AJ", screen - 1);
     s.key = "NO";
   }
-  if (!PageAccepted(RunNumericScreen(ctx, s, {}))) return false;
-  SaveTaxSection(ctx, code, {{Values(a)}});
+  if (!RunAndSaveNumericScreen(ctx, s, [&] { SaveTaxSection(ctx, code, {{Values(a)}}); })) {
+    return false;
+  }
   adj::TakeCorrections(screen, a, IsCooperative(ctx), pass);
   return true;
 }
@@ -181,15 +182,19 @@ bool F_AJUST2(RunContext& ctx, const AdjustmentPass& pass) {
   s.when = [cooperative](int w) {
     return w == kCooperativesOnly ? cooperative : !cooperative;
   };
-  if (!PageAccepted(RunNumericScreen(ctx, s, {}))) return false;
-
-  SaveTaxSection(ctx, "A6", {{Values(a)}});
+  // "A6" and, for a cooperative, its figures in "CO": one save.
+  const bool saved = RunAndSaveNumericScreen(ctx, s, [&] {
+    OneSave save(ctx.db);
+    SaveTaxSection(ctx, "A6", {{Values(a)}});
+    if (cooperative) {
+      Amounts<29> co;
+      a6::TakeCooperativeFigures(pass, a, co);
+      SaveTaxSection(ctx, "CO", {{Slice(co, co::kIncreasesOfThePass, 5, co::kIncreasesOfThePass)}});
+    }
+    save.Commit(Db(ctx));
+  });
+  if (!saved) return false;
   if (a6::RaisesCapitalisationPage(a)) d.M_REGDEDU6 = "+";
-  if (cooperative) {
-    Amounts<29> co;
-    a6::TakeCooperativeFigures(pass, a, co);
-    SaveTaxSection(ctx, "CO", {{Slice(co, co::kIncreasesOfThePass, 5, co::kIncreasesOfThePass)}});
-  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/special_regime_rules.h"
 #include "shell/db.h"
+#include "shell/failure.h"
 #include "shell/numeric_screen.h"
 #include "shell/run_context.h"
 #include "store/sections.h"
@@ -68,12 +69,13 @@ bool F_SOCCOOPE(RunContext& ctx) {
     }
     return true;
   };
-  const PageResult outcome = RunNumericScreen(ctx, s, {});
-  if (!PageAccepted(outcome)) return false;
-  if (outcome == PageResult::kAcceptedEdited || save_anyway) {
-    SaveTaxSection(ctx, "CO", {{Values(v)}});
+  for (;;) {
+    const PageResult outcome = RunNumericScreen(ctx, s, {});
+    if (!PageAccepted(outcome)) return false;
+    if (outcome != PageResult::kAcceptedEdited && !save_anyway) return true;
+    // A save that could not be made puts the user back in the screen.
+    if (SaveAsUnit(ctx, [&] { SaveTaxSection(ctx, "CO", {{Values(v)}}); })) return true;
   }
-  return true;
 }
 
 }  // namespace talvera

@@ -1,5 +1,6 @@
 #include "tax/settlement.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,12 +57,19 @@ ShownCell AmountCell(SectionRow row, int n, int r, int c, std::string_view mask 
   return ShownCell{Figure::Element(row, n), r, c, mask};
 }
 
-// The save common to the four screens: the values, then the state (the
-// settlement is confirmed only by the last screen) and the flush.
+// The save common to the four screens, one save with what the screen
+// writes into other sections (`more`): ESTADO blanked, the values, then
+// the state "L " when it is the last screen (the settlement is confirmed
+// only by it) and the flush.
 template <size_t N>
-void SaveScreen(RunContext& ctx, std::string_view code, const Amounts<N>& v, bool last) {
+void SaveScreen(RunContext& ctx, std::string_view code, const Amounts<N>& v, bool last,
+                const std::function<void()>& more = {}) {
+  OneSave save(ctx.db);
+  MarkDeclarationChanged(Db(ctx), kEstado);
   WriteNumericSection(Db(ctx), code, {{Values(v)}});
-  SetDeclarationState(Db(ctx), kEstado, last ? "L " : "  ");
+  if (more) more();
+  save.Commit(Db(ctx));
+  if (last) SetDeclarationState(Db(ctx), kEstado, "L ");
   FlushIfWanted(Db(ctx));
 }
 
@@ -129,8 +137,7 @@ bool GrossQuotaScreen(RunContext& ctx, SettlementRun& run) {
     return true;
   };
   s.recalculate = [&](int left) { return Refusing(ctx, l1::Recalculate(v, r, left)); };
-  if (!PageAccepted(RunNumericScreen(ctx, s, {}))) return false;
-  SaveScreen(ctx, "L1", v, false);
+  if (!RunAndSaveNumericScreen(ctx, s, [&] { SaveScreen(ctx, "L1", v, false); })) return false;
   run.M_LIQARRAS = v[kClosing];
   return true;
 }
@@ -155,19 +162,22 @@ bool ReductionsScreen(RunContext& ctx, SettlementRun& run) {
   s.recalculate = [&](int left) {
     return Refusing(ctx, l2::Recalculate(v, ALIQU1, share, left == 0 ? l2::kLines.from : left));
   };
-  if (!PageAccepted(RunNumericScreen(ctx, s, {}))) return false;
-  SaveScreen(ctx, "L2", v, false);
   // The applied reductions of the double taxation lines go back to their
-  // sections.
+  // sections, in the same save.
   const auto write_applied = [&](std::string_view code, int first_line, const int (&values)[3]) {
     if (!SeekSection(Db(ctx), Area::kDatos, code)) return;
     ConstNumericRow row;
     for (int i = 0; i < 3; ++i) row.push_back(ConstValueSpan(&v[l2::Applied(first_line + i)], 1, values[i]));
     WriteNumericSection(Db(ctx), code, {row});
   };
-  write_applied("D7", 9, l2::kD7Values);
-  write_applied("D8", 12, l2::kD8Values);
-  FlushIfWanted(Db(ctx));
+  if (!RunAndSaveNumericScreen(ctx, s, [&] {
+        SaveScreen(ctx, "L2", v, false, [&] {
+          write_applied("D7", 9, l2::kD7Values);
+          write_applied("D8", 12, l2::kD8Values);
+        });
+      })) {
+    return false;
+  }
   run.M_LIQARRAS = v[l2::kClosing];
   return true;
 }
@@ -255,9 +265,15 @@ bool DeductionsScreen(RunContext& ctx, SettlementRun& run) {
                                            -v[l4::kSecondSubtractedWithoutLimit]}));
     return Refusing(ctx, accepted);
   };
-  if (!PageAccepted(RunNumericScreen(ctx, s, {}))) return false;
-  SaveScreen(ctx, "L4", v, false);
-  if (flagged || d.M_REGDEDU4 == "+" || d.M_REGDEDU5 == "+") DistributeOverTheSections(ctx, v, q);
+  if (!RunAndSaveNumericScreen(ctx, s, [&] {
+        SaveScreen(ctx, "L4", v, false, [&] {
+          if (flagged || d.M_REGDEDU4 == "+" || d.M_REGDEDU5 == "+") {
+            DistributeOverTheSections(ctx, v, q);
+          }
+        });
+      })) {
+    return false;
+  }
   run.M_LIQARRAS = v[l4::kClosing];
   return true;
 }
@@ -322,8 +338,7 @@ bool PaymentsScreen(RunContext& ctx, SettlementRun& run) {
     l5::Recalculate(v, share, state_share, joint, from);
     return true;
   };
-  if (!PageAccepted(RunNumericScreen(ctx, s, {}))) return false;
-  SaveScreen(ctx, "L5", v, true);
+  if (!RunAndSaveNumericScreen(ctx, s, [&] { SaveScreen(ctx, "L5", v, true); })) return false;
   run.M_LIQARRAS = v[l5::kResult];
   return true;
 }
@@ -393,10 +408,11 @@ void F_LIQCONJU(RunContext& ctx) {
     l6::Recalculate(AGRUPO, tr, l5);
     return true;
   };
-  if (!PageAccepted(RunNumericScreen(ctx, s, {}))) return;
-  const l6::Values out = l6::StoredValues(AGRUPO);
-  WriteNumericSection(Db(ctx), "L6", {{Values(out)}});
-  FlushIfWanted(Db(ctx));
+  RunAndSaveNumericScreen(ctx, s, [&] {
+    const l6::Values out = l6::StoredValues(AGRUPO);
+    WriteNumericSection(Db(ctx), "L6", {{Values(out)}});
+    FlushIfWanted(Db(ctx));
+  });
 }
 
 bool F_SOCLIQUI(RunContext& ctx) {

@@ -15,9 +15,11 @@ double StoredTaxBase(RunContext& ctx) {
 
 void SaveTaxSection(RunContext& ctx, std::string_view code,
                     const std::vector<ConstNumericRow>& rows) {
+  // One save: the values checked, then ESTADO blanked, then the rows.
+  OneSave save(ctx.db);
   MarkDeclarationChanged(Db(ctx), kEstado);
   WriteNumericSection(Db(ctx), code, rows);
-  FlushIfWanted(Db(ctx));
+  save.Commit(Db(ctx));
 }
 
 }  // namespace talvera

@@ -131,9 +131,10 @@ std::vector<Company> Select(RunContext& ctx, char option, int ini, int fin) {
   while (!empre.Eof() && empre.Number("NUMERO") <= fin) {
     ListingLine line =
         ListingWords(option, empre.Text("ESTADO"), empre.Text("CUENTA"), empre.Text("MEMORIA"));
-    if (line.listed) {
-      companies.push_back({static_cast<int>(empre.Number("NUMERO")),
-                           std::string(empre.Text("NOMBRE")), std::move(line)});
+    // A row whose NUMERO no int holds is no company: passed over.
+    int number = 0;
+    if (line.listed && StoredInt(empre.Number("NUMERO"), &number)) {
+      companies.push_back({number, std::string(empre.Text("NOMBRE")), std::move(line)});
     }
     Must(ctx, [&] { return empre.Skip(1); });
   }
@@ -170,7 +171,7 @@ void CompanyLine(OutputChannel& out, const Company& c) {
 // Steps 7 to 9 on an open destination.
 void PrintListing(RunContext& ctx, OutputChannel& out, const ListingKind& kind, char option,
                   const std::vector<Company>& companies, bool to_printer) {
-  const int page_lines = static_cast<int>(ctx.g.MLONG) - kPageMargin;
+  const int page_lines = PageLength(ctx) - kPageMargin;
   int counter = 100;
   int page = 0;
   int counters[3] = {0, 0, 0};
@@ -249,7 +250,7 @@ void ENTRALIS(RunContext& ctx, char option) {
   OutputChannel out(nullptr, ctx.printer.get());
   if (!to_file && ctx.mem.MMEMIMPRE == "+" && !PrinterReady(ctx, out)) return;
 
-  const std::string file = HostPath(ctx, kListingFile);
+  const std::string file = InstallationFile(ctx, kListingFile);
   if (to_file) {
     if (!MustOrGiveUp(ctx, [&] { return out.SelectPrintFile(file); })) return;
   }
@@ -258,7 +259,7 @@ void ENTRALIS(RunContext& ctx, char option) {
     // The page length, then a carriage return.
     out.Write(std::string("\x1B"
                           "C") +
-              static_cast<char>(static_cast<int>(ctx.g.MLONG)) + "\r");
+              static_cast<char>(PageLength(ctx)) + "\r");
   }
   PrintListing(ctx, out, kind, option, companies, !to_file);
   const Status closed = out.Close();

@@ -93,26 +93,26 @@ void RestoreIndexes(RunContext& ctx) {
   if (!Continue(ctx)) return;
   ShowProcessing(ctx);
   Must(ctx, [&] { return ctx.db.TEXTO.Reindex(); });
-  if (!LockCompanies(ctx)) {
-    ClearMessageLine(ctx);
-    return;
-  }
-  ShowProcessing(ctx);
-  // Every reservation freed under the table lock.
-  {
-    DeletedRowsScope hidden(ctx.db, false);
-    DbfTable& t = ctx.db.EMPRE;
-    Must(ctx, [&] { return t.GoTop(); });
-    while (!t.Eof()) {
-      if (t.Text("CARACTER") != "  ") Must(ctx, [&] { return t.SetField("CARACTER", "  "); });
-      Must(ctx, [&] { return t.Skip(1); });
+  // The table lock goes before any error window (SaveAsUnit).
+  SaveAsUnit(ctx, [&] {
+    if (!LockCompanies(ctx)) return;
+    ShowProcessing(ctx);
+    // Every reservation freed under the table lock.
+    {
+      DeletedRowsScope hidden(ctx.db, false);
+      DbfTable& t = ctx.db.EMPRE;
+      Must(ctx, [&] { return t.GoTop(); });
+      while (!t.Eof()) {
+        if (t.Text("CARACTER") != "  ") Must(ctx, [&] { return t.SetField("CARACTER", "  "); });
+        Must(ctx, [&] { return t.Skip(1); });
+      }
     }
-  }
-  for (Area area : {Area::kEmpre, Area::kCarac, Area::kDatos}) {
-    Must(ctx, [&] { return ctx.db.table(area).Reindex(); });
-  }
-  ReleaseAllLocks(Db(ctx));
-  FlushIfWanted(Db(ctx));
+    for (Area area : {Area::kEmpre, Area::kCarac, Area::kDatos}) {
+      Must(ctx, [&] { return ctx.db.table(area).Reindex(); });
+    }
+    ReleaseAllLocks(Db(ctx));
+    FlushIfWanted(Db(ctx));
+  });
   ClearMessageLine(ctx);
 }
 
@@ -120,21 +120,6 @@ void RestoreIndexes(RunContext& ctx) {
 
 constexpr std::string_view kNoCompanyChosen =
     "¡ NO SE HA ELEGIDO NINGUNA EMPRESA ! NO SE ELIMINA NADA"_cp850;
-
-// Marks deleted, one row at a time under its row lock, every row of the
-// company in the table of `area` (its rows follow each other in the index).
-void DeleteCompanyRows(RunContext& ctx, Area area, int number) {
-  DeletedRowsScope hidden(ctx.db, false);
-  DbfTable& t = ctx.db.table(area);
-  bool found = false;
-  Must(ctx, [&] { return t.Seek(Str(number, 3), &found); });
-  while (!t.Eof() && static_cast<int>(t.Number("EMPRESA")) == number) {
-    Must(ctx, [&] { return t.RecLock(0); });
-    Must(ctx, [&] { return t.Delete(); });
-    ReleaseLocks(Db(ctx), area);
-    Must(ctx, [&] { return t.Skip(1); });
-  }
-}
 
 // The company leaves the screen: row 1 cleared, no company open.
 void ForgetCompany(RunContext& ctx) {
@@ -168,18 +153,13 @@ void DeleteDeclaration(RunContext& ctx, const CompanyChooser& choose_company) {
     return;
   }
   ShowProcessing(ctx);
-  DeleteCompanyRows(ctx, Area::kCarac, number);
-  DeleteCompanyRows(ctx, Area::kDatos, number);
-  FlushIfWanted(Db(ctx));
-  if (LocateCompany(Db(ctx, number))) {
-    DbfTable& t = ctx.db.EMPRE;
-    Must(ctx, [&] { return t.RecLock(0); });  // held by the reservation
-    Must(ctx, [&] { return t.SetField("CARACTER", "  "); });
-    Must(ctx, [&] { return t.Delete(); });
+  // Every row of the declaration in one save across the three tables.
+  if (SaveAsUnit(ctx, [&] { DeleteCompany(Db(ctx, number)); })) {
+    ReleaseAllLocks(Db(ctx));
+    ReleaseClaim(Db(ctx, number));
+  } else {
+    ReleaseCompany(Db(ctx, number));
   }
-  ReleaseAllLocks(Db(ctx));
-  ReleaseClaim(Db(ctx, number));
-  FlushIfWanted(Db(ctx));
   ForgetCompany(ctx);
   ClearMessageLine(ctx);
 }
@@ -241,8 +221,8 @@ void KeepSolo1Marker(RunContext& ctx) {
   std::string marker;
   const bool exists = DosFileExists(ctx, kSolo1Marker, &marker);
   if (ctx.mem.MMEMSOLO1 == "+" && !exists) {
-    const std::string source = HostPath(ctx, kSolo1Source);
-    const std::string target = HostPath(ctx, kSolo1Marker);
+    const std::string source = InstallationFile(ctx, kSolo1Source);
+    const std::string target = InstallationFile(ctx, kSolo1Marker);
     MustOrGiveUp(ctx, [&] { return CopyFile(source, target); });
   } else if (ctx.mem.MMEMSOLO1 != "+" && exists) {
     MustOrGiveUp(ctx, [&] { return RemoveFile(marker); });

@@ -13,6 +13,7 @@
 #include "platform/file_set.h"
 #include "platform/file_system.h"
 #include "platform/fixed_text.h"
+#include "platform/number_text.h"
 #include "shell/db.h"
 #include "shell/failure.h"
 #include "shell/run_context.h"
@@ -36,20 +37,21 @@ constexpr size_t kDirNameWidth = 8;
 Status About(const Status& s, std::string_view name) {
   if (s.ok()) return s;
   const std::string detail = s.ToString();
+  const int error = s.system_error();  // kept: the screen says it in Spanish
   switch (s.code()) {
     case Status::Code::kNotFound:
-      return Status::NotFound(name, detail);
+      return Status::NotFound(name, detail).WithSystemError(error);
     case Status::Code::kCorruption:
-      return Status::Corruption(name, detail);
+      return Status::Corruption(name, detail).WithSystemError(error);
     case Status::Code::kLocked:
-      return Status::Locked(name, detail);
+      return Status::Locked(name, detail).WithSystemError(error);
     case Status::Code::kInvalidArgument:
-      return Status::InvalidArgument(name, detail);
+      return Status::InvalidArgument(name, detail).WithSystemError(error);
     case Status::Code::kIOError:
     case Status::Code::kOk:
       break;
   }
-  return Status::IOError(name, detail);
+  return Status::IOError(name, detail).WithSystemError(error);
 }
 
 // A text cut to `width` characters after its trailing blanks: the previous
@@ -139,7 +141,7 @@ class Transfer {
 Output& Transfer::NewOutput(std::string_view name) {
   Output out;
   out.name = std::string(name);
-  out.target = HostPath(ctx_, name);
+  out.target = InstallationFile(ctx_, name);
   out.temp = TemporaryNameFor(out.target);
   outputs_.push_back(std::move(out));
   return outputs_.back();
@@ -156,7 +158,7 @@ Status Transfer::OpenPrevious(std::string_view file, DbfTable* table) const {
 Status Transfer::OpenThisYearExclusively() {
   for (const TableDefinition* def : {&SocempreTable(), &SoccaracTable(), &SocdatosTable()}) {
     auto table = std::make_unique<DbfTable>();
-    Status s = table->Open(HostPath(ctx_, def->file), DbfOpenMode::kExclusive);
+    Status s = table->Open(InstallationFile(ctx_, def->file), DbfOpenMode::kExclusive);
     if (!s.ok()) return s;
     this_year_.push_back(std::move(table));
   }
@@ -292,9 +294,9 @@ Status Transfer::ReadTexts() {
   s = prev.Scan([&](uint32_t, const DbfRecordView& row) {
     const std::string code = PadRight(TrimRight(row.Text("APARTADO")), 2);
     const int group = CarriedTextGroup(code);
-    if (group < 0) return true;
-    groups[group].push_back({static_cast<int>(row.Number("EMPRESA")), code,
-                             Fitted(row.Text("TEXTO"), kCaracTextWidth)});
+    int company = 0;
+    if (group < 0 || !StoredInt(row.Number("EMPRESA"), &company)) return true;
+    groups[group].push_back({company, code, Fitted(row.Text("TEXTO"), kCaracTextWidth)});
     return true;
   });
   if (!s.ok()) return About(s, Shown("SOCCARAC.DBF"));
@@ -337,8 +339,9 @@ Status Transfer::ReadFigures() {
   s = prev.Scan([&](uint32_t, const DbfRecordView& row) {
     const std::string code = PadRight(TrimRight(row.Text("APARTADO")), 2);
     const int group = CarriedNumericGroup(code);
-    if (group < 0) return true;
-    CarriedFigure f{static_cast<int>(row.Number("EMPRESA")), code, {}};
+    int company = 0;
+    if (group < 0 || !StoredInt(row.Number("EMPRESA"), &company)) return true;
+    CarriedFigure f{company, code, {}};
     for (int field = DatosValueField(1); field <= last; ++field) {
       const char type = row.layout().fields[static_cast<size_t>(field - 1)].type;
       if (type == 'N' || type == 'F') f.values[field - 2] = Money(row.Number(field));
@@ -423,7 +426,7 @@ Status Transfer::Commit() {
   for (const Output& out : outputs_) files.push_back({out.temp, out.target});
   size_t at = outputs_.size();
   const Status s = ReplaceFilesTogether(
-      HostPath(ctx_, kReplacementJournal), files, [&](size_t i) {
+      InstallationFile(ctx_, kReplacementJournal), files, [&](size_t i) {
         at = i;
         return Step("rename " + outputs_[i].name);
       });

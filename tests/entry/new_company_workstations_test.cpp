@@ -8,13 +8,16 @@
 #include <thread>
 
 #include "entry/identification.h"
+#include "platform/dbf_table.h"
 #include "shell/db.h"
 #include "shell/run_context.h"
 #include "store/locks.h"
 #include "store/store.h"
+#include "support/child_process.h"
 #include "support/company_rows.h"
 #include "support/identification_keys.h"
 #include "support/installation.h"
+#include "support/temp_dir.h"
 
 namespace talvera::testing {
 namespace {
@@ -83,6 +86,47 @@ TEST(NewCompanyOnTwoWorkstations, TheNumberIsTakenOnlyUnderTheSemaphore) {
   EXPECT_EQ(number_a, 9) << "the highest number read once the other allocation was done";
   EXPECT_EQ(Trimmed(CompanyField(inst, 8, "NOMBRE")), "OCHO SL");
   EXPECT_EQ(Trimmed(CompanyField(inst, 9, "NOMBRE")), "ALFA SL");
+}
+
+// A NUMERO that is no company number ("9e9", as another program can leave
+// it) is read through a checked conversion: "+" then finds SOCEMPRE
+// damaged, and the error window waits with the allocation semaphore
+// already given back, so another workstation creates a company meanwhile.
+TEST(NewCompanyOnTwoWorkstations, TheSemaphoreIsFreeWhileTheErrorWindowWaits) {
+  Installation inst;
+  AddCompanies(inst, {{1, "UNO SL"}, {2, "DOS SL"}});
+  {
+    DbfTable t;
+    ASSERT_TRUE(t.Open(inst.File("SOCEMPRE.DBF"), DbfOpenMode::kReadOnly).ok());
+    PokeBytes(inst.File("SOCEMPRE.DBF"),
+              static_cast<long>(t.layout().header_length + t.layout().record_length + 1), "9e9");
+  }
+  Workstation a(inst);
+  std::string window;
+  int other = kChildDidNotEnd;
+  a.Type(Page1Keys(NewCompanyPage1()) + "+");
+  a.keys().Call([&] {
+    window = a.Dump();
+    other = RunInChild(
+        [&inst] {
+          Workstation b(inst);
+          LockAllocation(Db(b.ctx()));
+          AddCompany(b.ctx(), 5, "CINCO SL");
+          UnlockAllocation(Db(b.ctx()));
+          return 0;
+        },
+        10);
+  });
+  a.Type("A-");  // the window left; "-" leaves "Alta Número"
+  int number = 0;
+  ASSERT_EQ(NewCompany(a, "", &number), Outcome::kReturned) << a.Dump();
+  EXPECT_NE(window.find("ERROR DE FICHERO"), std::string::npos) << window;
+  EXPECT_NE(window.find("Fichero : SOCEMPRE.DBF"), std::string::npos) << window;
+  EXPECT_NE(window.find("[A] Abandonar / [S] Salir del programa"), std::string::npos)
+      << "no retry that cannot succeed: " << window;
+  EXPECT_EQ(other, 0) << "the other workstation got the semaphore while the window waited";
+  EXPECT_EQ(Trimmed(CompanyField(inst, 5, "NOMBRE")), "CINCO SL");
+  EXPECT_EQ(number, 0) << "nothing created by A";
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class FilingFileTest : public ::testing::Test {
   std::string Write(int company) {
     ctx().g.MNUMERO = company;
     F_DATOSINI(ctx(), company);
-    EXPECT_EQ(WriteFilingFile(ctx()), "");
+    EXPECT_TRUE(WriteFilingFile(ctx()).empty());
     std::string bytes;
     const std::string name = "20016" + std::string(company < 10 ? "00" : company < 100 ? "0" : "") +
                              std::to_string(company) + ".SOC";
@@ -600,7 +600,9 @@ TEST_F(FilingFileTest, AValueThatDoesNotFitIsNamedAndNoFileIsWritten) {
   AddCompany(ctx(), 9, "NUEVE S.L.", {{"TELEFONO", "9155512345"}, {"ESTADO", "- "}});
   ctx().g.MNUMERO = 9;
   F_DATOSINI(ctx(), 9);
-  EXPECT_EQ(WriteFilingFile(ctx()), "\xAD VALOR DEMASIADO GRANDE EN PAGINA 1 POSICION 130 ! FICHERO NO GRABADO");
+  EXPECT_EQ(WriteFilingFile(ctx()),
+            std::vector<std::string>{
+                "\xAD VALOR DEMASIADO GRANDE EN PAGINA 1 POSICION 130 ! FICHERO NO GRABADO"});
   EXPECT_FALSE(FileExists(inst_.drive_dir() + "/AEAT/200/20016009.SOC"));
 }
 

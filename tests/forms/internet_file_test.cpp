@@ -16,8 +16,10 @@
 #include "forms/form_viewer.h"
 #include "menus/main_menu.h"
 #include "platform/file_system.h"
+#include "shell/db.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
+#include "store/store.h"
 #include "support/company_rows.h"
 #include "support/driver.h"
 #include "support/filing_golden.h"
@@ -163,7 +165,7 @@ TEST_F(InternetFileTest, ShouldReplaceAnExistingFileWhole) {
   EXPECT_EQ(bytes.substr(bytes.size() - 20), "</T200020160A0000>\r\n");
 }
 
-TEST_F(InternetFileTest, ShouldNameAFileThatCannotBeWrittenAndLeaveNothingBehind) {
+TEST_F(InternetFileTest, ShouldNameAFileThatCannotBeWrittenLeaveNothingBehindAndNotAskToMark) {
   const struct {
     const char* what;
     void (*block)(const std::string& drive, const std::string& file);
@@ -199,15 +201,45 @@ TEST_F(InternetFileTest, ShouldNameAFileThatCannotBeWrittenAndLeaveNothingBehind
     const std::string reason = std::string(c.what).substr(std::string(c.what).find(": ") + 2);
     EXPECT_NE(failure.find(": " + reason + " !"), std::string::npos)
         << c.what << ": " << failure << " (the reason in the program's words, never the system's)";
-    EXPECT_EQ(mark_question, "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?") << c.what;
+    EXPECT_NE(mark_question, "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?")
+        << c.what << ": nothing new was prepared";
     EXPECT_FALSE(std::filesystem::is_regular_file(file)) << c.what;
     if (std::filesystem::is_directory(folder)) {
       for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         EXPECT_EQ(entry.path().filename(), "20016004.SOC") << c.what << ": nothing but the folder in the way";
       }
     }
-    EXPECT_EQ(CompanyField(inst, 4, "ESTADO"), "- ") << c.what;
+    EXPECT_EQ(CompanyField(inst, 4, "ESTADO"), "+ ") << c.what << ": not marked";
   }
+}
+
+TEST_F(InternetFileTest, AFileRefusedSetsThePreviousOneAsideSaysSoAndDoesNotAskToMark) {
+  SetUpCompany("- ");
+  // A telephone number longer than page 1 holds, and a file prepared
+  // before with other figures.
+  ASSERT_TRUE(LocateCompany(Db(d_.ctx(), 4)));
+  ASSERT_TRUE(d_.ctx().db.EMPRE.RecLock(0).ok());
+  ASSERT_TRUE(d_.ctx().db.EMPRE.SetField("TELEFONO", "9155512345").ok());
+  ASSERT_TRUE(d_.ctx().db.EMPRE.UnlockAll().ok());
+  std::filesystem::create_directories(Folder());
+  std::ofstream(File()) << "old figures";
+  std::string refused, aside, after;
+  Open();
+  d_.Type("P  ");
+  d_.keys().Call([&] { refused = MessageLine(); });
+  d_.Type("x");
+  d_.keys().Call([&] { aside = MessageLine(); });
+  d_.Type("x");
+  d_.keys().Call([&] { after = MessageLine(); });
+  ASSERT_EQ(Run(), Outcome::kKeysRanOut);
+  EXPECT_EQ(refused, "¡ VALOR DEMASIADO GRANDE EN PAGINA 1 POSICION 130 ! FICHERO NO GRABADO");
+  EXPECT_EQ(aside, "¡ EL FICHERO ANTERIOR \\AEAT\\200\\20016004.SOC PASA A LLAMARSE 20016004.OLD !");
+  EXPECT_NE(after.find("OPCION"), std::string::npos) << "back at the viewer, not asked to mark";
+  EXPECT_FALSE(FileExists(File())) << "no stale file left to be sent";
+  std::string old;
+  ASSERT_TRUE(ReadFileToString(Folder() + "/20016004.OLD", &old).ok());
+  EXPECT_EQ(old, "old figures");
+  EXPECT_EQ(Estado(), "- ") << "not marked";
 }
 
 // ---- The viewer's menu and printing ------------------------------------------

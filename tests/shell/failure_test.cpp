@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "shell/run_context.h"
 #include "support/driver.h"
 
@@ -44,6 +47,11 @@ Outcome RunAttempt(Driver& d, Flaky& op, bool give_up, Outcomes* out) {
       EXPECT_EQ(e.exit_code, 1);
     }
   });
+}
+
+std::string Pad(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
 }
 
 TEST(ErrorWindowTest, NamesTheFileAndTheFailureAndOffersTheChoices) {
@@ -86,16 +94,30 @@ TEST(ErrorWindowTest, SaysWhatWentWrongInSpanish) {
   }
 }
 
-TEST(ErrorWindowTest, ALongPathKeepsItsEnd) {
-  Driver d;
-  const std::string path = "/home/asesor/" + std::string(80, 'x') + "/TALV16/SOCMEMOR.MEM";
-  Flaky op{Status::IOError(path, "Permission denied"), 1};
-  Outcomes out;
-  RunAttempt(d, op, true, &out);
-  const std::string line = d.Text(12, 11, 59);
-  EXPECT_EQ(line.substr(0, 13), "Fichero : ...");
-  EXPECT_EQ(line.substr(line.size() - 20), "/TALV16/SOCMEMOR.MEM");
-  EXPECT_EQ(d.Text(12, 70, 2), " ║") << "inside the frame";
+TEST(ErrorWindowTest, NamesAFileByTheProgramsNameNeverByItsHostPath) {
+  struct Case {
+    std::string host;   // under the driver's installation /home/asesor/TALV16
+    std::string shown;  // what the window says
+  };
+  const std::string long_name = std::string(70, 'X') + ".TXT";
+  const Case cases[] = {
+      {"/home/asesor/TALV16/SOCMEMOR.MEM", "SOCMEMOR.MEM"},
+      {"/home/asesor/TALV16/MEMORIAS/MEM16007.TXT", "MEMORIAS\\MEM16007.TXT"},
+      {"/home/asesor/AEAT/200/20016007.SOC", "\\AEAT\\200\\20016007.SOC"},
+      {"/tmp/elsewhere/SOCDATOS.DBF", "SOCDATOS.DBF"},
+      // A name too long for the window keeps its end.
+      {"/home/asesor/TALV16/" + long_name, "..." + long_name.substr(long_name.size() - 46)},
+  };
+  for (const Case& c : cases) {
+    Driver d;
+    d.ctx().paths = InstallPaths::At("/home/asesor/TALV16");
+    Flaky op{Status::IOError(c.host, "Permission denied"), 1};
+    Outcomes out;
+    RunAttempt(d, op, true, &out);
+    const std::string line = d.Text(12, 11, 59);
+    EXPECT_EQ(line, Pad("Fichero : " + c.shown, 59)) << c.host;
+    EXPECT_EQ(d.Text(12, 70, 2), " ║") << "inside the frame";
+  }
 }
 
 TEST(ErrorWindowTest, RetriesUntilTheOperationSucceedsAndPutsTheScreenBack) {
@@ -140,6 +162,38 @@ TEST(ErrorWindowTest, OtherKeysSoundTheWarningAndAreIgnored) {
   EXPECT_EQ(op.calls, 1);
   EXPECT_EQ(d.Bells(), 1 + 4);
   EXPECT_TRUE(d.ctx().con.A_VENTANA.empty());
+}
+
+// What the system says went wrong is said in Spanish, short enough for row
+// 23 after "¡ NO SE PUEDE GRABAR \AEAT\200\20016nnn.SOC: ", and only a
+// failure that may pass by itself is offered a retry.
+TEST(ErrorWindowTest, SystemErrorsAreSaidInSpanishAndRetriedOnlyWhenThatCanSucceed) {
+  struct Case {
+    int error;
+    std::string phrase;
+    bool retry;
+  };
+  const Case cases[] = {
+      {ENOSPC, "El disco está lleno", false},
+      {EDQUOT, "El disco está lleno", false},
+      {EACCES, "Permiso denegado", false},
+      {EPERM, "Permiso denegado", false},
+      {EROFS, "El disco sólo admite lectura", false},
+      {EISDIR, "En su lugar hay una carpeta", false},
+      {ENOENT, "Falta el fichero o carpeta", false},
+      {EFBIG, "Fichero demasiado grande", false},
+      {EIO, "Error de lectura o escritura", true},
+  };
+  for (const Case& c : cases) {
+    const Status s = PosixError("/tmp/x/SOCDATOS.DBF", c.error);
+    EXPECT_EQ(s.system_error(), c.error);
+    EXPECT_EQ(FailurePhrase(s), Utf8ToCp850(c.phrase)) << c.phrase;
+    EXPECT_LE(c.phrase.size(), 30u) << c.phrase;
+    EXPECT_EQ(RetryCanSucceed(s), c.retry) << c.phrase;
+  }
+  EXPECT_TRUE(RetryCanSucceed(Status::Locked("SOCEMPRE.DBF")));
+  EXPECT_FALSE(RetryCanSucceed(Status::Corruption("SOCEMPRE.DBF", "bad header")));
+  EXPECT_FALSE(RetryCanSucceed(Status::InvalidArgument("SOCDATOS.DBF", "does not fit")));
 }
 
 }  // namespace

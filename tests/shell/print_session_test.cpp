@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "shell/settings_io.h"
 #include "support/installation.h"
 #include "support/print_stand_ins.h"
 
@@ -247,6 +248,28 @@ TEST_F(PrintSessionTest, ShouldNameAPrintFileThatCannotBeCreated) {
     begun = ps.BeginFile(".\\NOEXISTE\\MEM16007.TXT");
   });
   EXPECT_FALSE(begun);
+}
+
+// A DOS path that leaves the program's drive is refused by the mapping and
+// never used as it was typed: no file is opened, row 23 says why.
+TEST_F(PrintSessionTest, APathThatLeavesTheDriveShouldBeRefusedNotUsedAsTyped) {
+  std::string host;
+  const Status mapped = HostPath(ws_.ctx(), "\\..\\..\\FUERA.TXT", &host);
+  EXPECT_TRUE(mapped.IsInvalidArgument()) << mapped.ToString();
+  EXPECT_TRUE(host.empty());
+  ASSERT_TRUE(HostPath(ws_.ctx(), ".\\MEMORIAS\\MEM16007.TXT", &host).ok());
+  EXPECT_EQ(host, inst_.File("MEMORIAS/MEM16007.TXT"));
+
+  bool begun = true;
+  std::string message;
+  ws_.keys().Call([&] { message = ws_.Text(23, 4, 75); });
+  ws_.Type("x");
+  ws_.Run([&](RunContext& c) {
+    PrintSession ps(c);
+    begun = ps.BeginFile("\\..\\..\\FUERA.TXT");
+  });
+  EXPECT_FALSE(begun);
+  EXPECT_EQ(message.substr(0, 59), "¡ NO SE HA PODIDO GRABAR FUERA.TXT: RUTA FUERA DEL DISCO !");
 }
 
 }  // namespace

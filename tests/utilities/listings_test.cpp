@@ -17,6 +17,8 @@
 #include "menus/main_menu.h"
 #include "shell/run_context.h"
 #include "shell/startup.h"
+#include "store/settings.h"
+#include "store/settings_file.h"
 #include "support/company_rows.h"
 #include "support/installation.h"
 #include "support/print_stand_ins.h"
@@ -412,6 +414,35 @@ TEST(ListingsMenuTest, TheListingsMenuShouldRunTheChosenListing) {
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[3], Sp(13) + " 2.2.- LISTADO DE DECLARACIONES PENDIENTES DE IMPRIMIR ");
   EXPECT_EQ(lines[7], CompanyLine(5, "ABACO SA", Words(kPte, kPte, kPte)));
+}
+
+// A page length in SOCMEMOR.MEM that no page has ("9e9"): the printer is
+// given the usual 66 lines and the pages break there, instead of a number
+// read out of range.
+TEST(ListingsPageLengthTest, APageLengthNoPageCanHaveShouldPrintPagesOfSixtySixLines) {
+  Installation inst;
+  Settings settings;
+  settings.MMEMPAGINA = 9e9;
+  settings.MMEMIMPWIN = "-";
+  settings.MMEMIMPRE = "+";
+  ASSERT_TRUE(SaveSettings(inst.File("SOCMEMOR.MEM"), settings).ok());
+  Driver d;
+  UseInstallation(d, inst);
+  d.Type("x");
+  ASSERT_EQ(d.Run([](RunContext& c) { StartUp(c); }), Outcome::kReturned);
+  ASSERT_EQ(d.ctx().g.MLONG, 9e9);
+  FakePrinter* printer = UseFakePrinter(d.ctx());
+  for (int n = 1; n <= 50; ++n) AddCompany(d.ctx(), n, "EMPRESA " + std::to_string(n));
+  ASSERT_EQ(d.Run(kAllAndPrint, [](RunContext& c) { ENTRALIS(c, '1'); }), Outcome::kReturned)
+      << d.Dump();
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  const std::string& job = printer->jobs()[0];
+  EXPECT_EQ(job.substr(0, 4),
+            "\x1B"
+            "CB\r");
+  const size_t eject = job.find("\f\r");
+  ASSERT_NE(eject, std::string::npos);
+  EXPECT_EQ(SplitLines(job.substr(4, eject - 4)).size(), 7u + 48u) << "a page of 66 lines";
 }
 
 }  // namespace
