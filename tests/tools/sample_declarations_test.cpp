@@ -131,9 +131,10 @@ TEST_F(SampleTest, EachFilingFilePassesItsOwnCheckWithThePagesOfItsRegime) {
       {"150", "160"}, {}, {"220"}, {"240"}, {"210", "230", "260"}};
   for (int number = 1; number <= 5; ++number) {
     Open o(number);
-    EXPECT_EQ(WriteFilingFile(o.ctx()), "") << "company " << number;
-    std::string bytes;
-    ASSERT_TRUE(ReadFileToString(HostPath(o.ctx(), FilingFileName(number)), &bytes).ok());
+    EXPECT_TRUE(WriteFilingFile(o.ctx()).empty()) << "company " << number;
+    std::string host, bytes;
+    ASSERT_TRUE(HostPath(o.ctx(), FilingFileName(number), &host).ok());
+    ASSERT_TRUE(ReadFileToString(host, &bytes).ok());
     std::string tags;
     for (const FileRecord& r : SplitFilingFile(bytes)) tags += r.tag + " ";
     for (const std::string& page : pages[static_cast<size_t>(number - 1)]) {
@@ -146,7 +147,8 @@ TEST_F(SampleTest, EachDepositDocumentIsWellFormed) {
   for (int number = 1; number <= 5; ++number) {
     Open o(number);
     ASSERT_TRUE(CUEN_XML(o.ctx())) << number;
-    const std::string path = HostPath(o.ctx(), DepositFileName(number));
+    std::string path;
+    ASSERT_TRUE(HostPath(o.ctx(), DepositFileName(number), &path).ok());
     std::string xml;
     ASSERT_TRUE(ReadFileToString(path, &xml).ok());
     EXPECT_NE(xml.find("<CIF>"), std::string::npos) << number;

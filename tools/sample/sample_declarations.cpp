@@ -641,7 +641,8 @@ void Settle(SampleInstallation& at, int number, const Sample& s) {
 // deposit is created; the sample leaves a stand-in for the deposit to
 // write over.
 void DepositFolder(RunContext& ctx, int number) {
-  const std::string file = HostPath(ctx, DepositFileName(number));
+  std::string file;
+  Check(HostPath(ctx, DepositFileName(number), &file), "the deposit file");
   const std::string folder = file.substr(0, file.rfind('/'));
   Check(MakeDirectory(folder.substr(0, folder.rfind('/'))), "the deposit folder");
   Check(MakeDirectory(folder), "the deposit folder");
