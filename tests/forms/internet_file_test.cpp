@@ -225,7 +225,7 @@ TEST_F(InternetFileTest, AFileRefusedSetsThePreviousOneAsideSaysSoAndDoesNotAskT
   std::ofstream(File()) << "old figures";
   std::string refused, aside, after;
   Open();
-  d_.Type("P  ");
+  d_.Type("P  " + kPastTheCheck);
   d_.keys().Call([&] { refused = MessageLine(); });
   d_.Type("x");
   d_.keys().Call([&] { aside = MessageLine(); });
